@@ -1,0 +1,105 @@
+#include "base/item_loading.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "base/base_file.h"
+#include "base/file_reader.h"
+#include "base/header.h"
+#include "base/record.h"
+#include "text/lines.h"
+
+namespace tarvik {
+namespace {
+
+// Deflate cannot expand a stream of c bytes to more than 1032 * c bytes, so a larger
+// UnpackedSize in a damaged record never makes us allocate more than the data can fill.
+constexpr std::int64_t kMaxInflateRatio = 1032;
+
+std::optional<std::filesystem::path> RecordFile(const BaseCatalogue& catalogue, const TOneBase& base) {
+    switch (catalogue.Source) {
+        case BaseSource::OwnFile:
+        case BaseSource::SingleFile:
+            return catalogue.SourcePath;
+        case BaseSource::Folder:
+            // A base file is found again by its id, not by the name it was listed under.
+            return FindBaseFile(catalogue.SourcePath, base.Id);
+    }
+    return std::nullopt;
+}
+
+std::optional<BaseItems> Decompress(const char* stream, std::int64_t streamSize, std::int32_t unpackedSize) {
+    const std::int64_t capacity = std::min<std::int64_t>(unpackedSize, streamSize * kMaxInflateRatio);
+    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(capacity, 1))]);
+    if (!text) return std::nullopt;
+    uLongf produced = static_cast<uLongf>(capacity);
+    if (uncompress(reinterpret_cast<Bytef*>(text.get()), &produced, reinterpret_cast<const Bytef*>(stream),
+                   static_cast<uLong>(streamSize)) != Z_OK) {
+        return std::nullopt;
+    }
+    return BaseItems(std::move(text), produced);
+}
+
+}  // namespace
+
+BaseItems::BaseItems(std::unique_ptr<char[]> text, std::size_t size) : text_(std::move(text)), size_(size) {
+    const char* begin = text_.get();
+    ForEachLine(Text(), [&](std::string_view line) {
+        spans_.push_back({static_cast<std::uint32_t>(line.data() - begin), static_cast<std::uint32_t>(line.size())});
+    });
+}
+
+std::int32_t RandomBelow(std::mt19937& generator, std::int32_t n) {
+    const std::uint64_t u = static_cast<std::uint32_t>(generator());
+    return static_cast<std::int32_t>((u * static_cast<std::uint64_t>(n)) >> 32);
+}
+
+std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText, std::mt19937& generator) {
+    std::vector<std::int32_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::int32_t>(k);
+    if (HasOption(headerText, "noshuffle")) return order;
+    // Not Fisher-Yates, and not meant to be: the same draws give the same order everywhere.
+    const auto count = static_cast<std::int32_t>(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t a = RandomBelow(generator, count);
+        const std::int32_t b = RandomBelow(generator, count);
+        std::swap(order[a], order[b]);
+    }
+    return order;
+}
+
+std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index) {
+    if (index < 0 || index >= catalogue.Count()) return std::nullopt;
+    const TOneBase& base = catalogue.Bases[index];
+    const std::int64_t streamSize = std::int64_t{base.RecordSize} - kRecordFixedSize - base.HeaderSize;
+    if (base.UnpackedSize < 0 || streamSize < 0) return std::nullopt;
+
+    const std::optional<std::filesystem::path> path = RecordFile(catalogue, base);
+    if (!path) return std::nullopt;
+    FileReader file(*path);
+    // A stream that runs past the end of the file is damaged, not zero-filled.
+    if (!file.Seek(std::int64_t{base.RecordOffset} + kRecordFixedSize + base.HeaderSize) ||
+        streamSize > file.Size() - file.Tell()) {
+        return std::nullopt;
+    }
+    std::unique_ptr<char[]> stream(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(streamSize, 1))]);
+    if (!stream || !file.Read(streamSize, stream.get())) return std::nullopt;
+    return Decompress(stream.get(), streamSize, base.UnpackedSize);
+}
+
+bool OpenBase(const BaseCatalogue& catalogue, int index, std::mt19937& generator, ReaderState& state) {
+    state.BaseIndex = index;
+    state.ItemList = BaseItems();
+    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
+    if (items) state.ItemList = std::move(*items);
+    const std::string_view header =
+        index >= 0 && index < catalogue.Count() ? std::string_view(catalogue.Bases[index].HeaderText) : "";
+    state.DisplayOrder = BuildDisplayOrder(state.ItemList.size(), header, generator);
+    state.Position = 1;
+    return items.has_value();
+}
+
+}  // namespace tarvik
