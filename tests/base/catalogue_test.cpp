@@ -1,0 +1,127 @@
+#include "base/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "base/fixtures.h"
+#include "base/item_loading.h"
+
+namespace tarvik {
+namespace {
+
+using test::MakeBase;
+
+std::vector<std::string> Ids(const BaseCatalogue& catalogue) {
+    std::vector<std::string> ids;
+    for (const TOneBase& base : catalogue.Bases) ids.push_back(base.Id);
+    return ids;
+}
+
+// A chain of bases, each over 2048 bytes, so any of them counts as carried by the executable.
+std::string Chain(const std::vector<std::string>& ids) {
+    std::string noise;
+    for (unsigned k = 1; noise.size() < 3000; k = k * 1103515245 + 12345) noise += static_cast<char>('a' + (k >> 16) % 26);
+    std::string chain;
+    for (const std::string& id : ids) chain += MakeBase(id, {noise, "second"});
+    return chain;
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void WriteBaseFiles() {
+        for (const char* id : {"b", "a", "c"}) test::WriteFile(dir / (std::string(id) + ".trv"), MakeBase(id, {"x"}));
+    }
+    test::TempDir dir;
+    const std::string elf = test::MakeElf(4096);
+};
+
+TEST_F(CatalogueTest, AnExecutableWithAChainListsItsRecordsAndIgnoresBaseFiles) {
+    WriteBaseFiles();
+    const std::vector<std::string> ids = {"s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+    test::WriteFile(dir / "tarvik", elf + Chain(ids));
+    const BaseCatalogue catalogue = BuildCatalogue(dir / "tarvik");
+    EXPECT_TRUE(catalogue.BasesInOwnFile());
+    EXPECT_EQ(Ids(catalogue), ids);
+    EXPECT_EQ(catalogue.Bases[0].RecordOffset, 4096);
+    EXPECT_EQ(catalogue.Bases[0].Name, "Base s1");
+    std::mt19937 generator(1);
+    ReaderState state;
+    ASSERT_TRUE(OpenBase(catalogue, 6, generator, state));
+    EXPECT_EQ(state.ItemList.size(), 2u);
+}
+
+TEST_F(CatalogueTest, AnExecutableWithoutBasesListsTheBaseFilesOfItsFolderInByteOrder) {
+    WriteBaseFiles();
+    test::WriteFile(dir / "X.TRV", MakeBase("x", {"y"}));
+    test::WriteFile(dir / "notes.txt", MakeBase("txt", {"y"}));
+    std::filesystem::create_directory(dir / "folder.trv");
+    test::WriteFile(dir / "tarvik", elf);
+    const BaseCatalogue catalogue = BuildCatalogue(dir / "tarvik");
+    EXPECT_FALSE(catalogue.BasesInOwnFile());
+    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"x", "a", "b", "c"}));
+    for (const TOneBase& base : catalogue.Bases) EXPECT_EQ(base.RecordOffset, 0);
+}
+
+TEST_F(CatalogueTest, TwoKilobytesAfterTheImageDecideWhereTheBasesAre) {
+    WriteBaseFiles();
+    // No more than 2048 bytes after the image: taken for no bases, the folder is searched.
+    test::WriteFile(dir / "tarvik", elf + Chain({"s1"}).substr(0, 2048));
+    EXPECT_EQ(Ids(BuildCatalogue(dir / "tarvik")), (std::vector<std::string>{"a", "b", "c"}));
+    // More, but no record where the chain starts: no bases at all, and no folder search.
+    test::WriteFile(dir / "tarvik", elf + std::string(2049, 'z'));
+    BaseCatalogue catalogue = BuildCatalogue(dir / "tarvik");
+    EXPECT_TRUE(catalogue.BasesInOwnFile());
+    EXPECT_TRUE(catalogue.Bases.empty());
+    // An unrecognised executable has its chain at -1, where no record can begin.
+    test::WriteFile(dir / "tarvik", std::string(2048, 'z') + Chain({"s1"}));
+    catalogue = BuildCatalogue(dir / "tarvik");
+    EXPECT_TRUE(catalogue.BasesInOwnFile());
+    EXPECT_TRUE(catalogue.Bases.empty());
+}
+
+TEST_F(CatalogueTest, APeChainAfterTheAlignmentPaddingIsFound) {
+    const std::string pe = test::MakePe({{0x400, 0x1F0}}, 0x600);
+    test::WriteFile(dir / "tarvik.exe", pe + Chain({"p1", "p2", "p3"}));
+    EXPECT_EQ(Ids(BuildCatalogue(dir / "tarvik.exe")), (std::vector<std::string>{"p1", "p2", "p3"}));
+}
+
+TEST_F(CatalogueTest, BaseFilesGiveOneEntryEachWhateverElseTheyHold) {
+    test::WriteFile(dir / "two.trv", MakeBase("two", {"x"}) + MakeBase("second", {"y"}));
+    test::WriteFile(dir / "none.trv", "not a base at all");
+    test::WriteFile(dir / "same1.trv", MakeBase("same", {"1"}));
+    test::WriteFile(dir / "same2.trv", MakeBase("same", {"2"}));
+    test::WriteFile(dir / "same.trv", MakeBase("same", {"the one opened"}));
+    const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
+    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"same", "same", "same", "two"}));
+    // All three open same.trv; the two listed from other files read it with their own sizes.
+    const std::optional<BaseItems> items = LoadBaseText(catalogue, 0);
+    ASSERT_TRUE(items);
+    EXPECT_EQ((*items)[0], "the one opened");
+    EXPECT_FALSE(LoadBaseText(catalogue, 1));
+    EXPECT_FALSE(LoadBaseText(catalogue, 2));
+}
+
+TEST_F(CatalogueTest, DamagedBaseFilesNeverTakeTheOthersDown) {
+    const std::string good = MakeBase("good", {"fine"});
+    test::WriteFile(dir / "good.trv", good);
+    test::WriteFile(dir / "empty.trv", "");
+    test::WriteFile(dir / "zeros.trv", std::string(4096, '\0'));
+    const std::string cut = MakeBase("cut", {"an item that will be cut short"});
+    test::WriteFile(dir / "cut.trv", cut.substr(0, cut.size() - 5));
+    test::WriteFile(dir / "headless.trv", good.substr(0, 40));
+    std::string looping = MakeBase("looping", {"x"});
+    looping[4] = looping[5] = looping[6] = looping[7] = 0;
+    test::WriteFile(dir / "looping.trv", looping);
+    const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
+    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"cut", "good"}));
+    EXPECT_FALSE(LoadBaseText(catalogue, 0));
+    EXPECT_TRUE(LoadBaseText(catalogue, 1));
+}
+
+TEST_F(CatalogueTest, AMissingExecutableSearchesItsFolder) {
+    WriteBaseFiles();
+    EXPECT_EQ(BuildCatalogue(dir / "gone").Count(), 3);
+    EXPECT_TRUE(CatalogueFromFolder(dir / "no-such-folder").Bases.empty());
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarvik::test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// A sound record as the writers make it, header lines and items in code page 1251.
+std::string MakeRecord(const std::vector<std::string>& headerLines, const std::vector<std::string>& items);
+
+// A sound record of a base with the given id, a name made from it, options and items.
+std::string MakeBase(const std::string& id, const std::vector<std::string>& items, const std::string& options = "");
+
+// A record with the fields as given, whatever they say.
+std::string MakeRawRecord(std::uint32_t recordSize, std::uint32_t headerSize, std::uint32_t unpackedSize,
+                          const std::string& headerText, const std::string& stream);
+
+// The zlib stream of text.
+std::string Compress(const std::string& text);
+
+// A little-endian 64-bit ELF file of size bytes whose one segment covers all of them.
+std::string MakeElf(std::size_t size);
+
+// A PE file: the DOS header, the PE headers with an optional header of optionalHeaderSize
+// bytes, and one section per (PointerToRawData, SizeOfRawData), filled up to fileSize bytes.
+struct PeSection {
+    std::uint32_t Pointer;
+    std::uint32_t Size;
+};
+std::string MakePe(const std::vector<PeSection>& sections, std::size_t fileSize, std::uint16_t optionalHeaderSize = 224);
+
+}  // namespace tarvik::test
