@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/catalogue.h"
+#include "base/fixtures.h"
+#include "base/item_loading.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+
+namespace tarvik {
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string Tool(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    RunCommand(args, out);
+    return out.str();
+}
+
+// The error a command fails with.
+std::string Failure(const std::vector<std::string>& args) {
+    try {
+        Tool(args);
+    } catch (const CliError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+const std::string kSource =
+    "id=proverbs\n"
+    "name=Пословицы\n"
+    "items=пословица,пословицы,пословиц\n"
+    "options=noshuffle\n"
+    "date=01.02.2009\n"
+    "\n"
+    "Тише едешь —|дальше будешь.\n"
+    "Без труда не вытащишь и рыбку из пруда.\n"
+    "Семь раз отмерь, один раз отрежь.\n";
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteFile(dir / "proverbs.txt", kSource);
+        Tool({"pack", (dir / "proverbs.txt").string(), "-o", base()});
+    }
+    std::string base() const { return (dir / "proverbs.trv").string(); }
+    test::TempDir dir;
+};
+
+TEST_F(CliTest, PackedBasesAreListedAndReadBackAsUtf8) {
+    EXPECT_TRUE(StartsWith(Tool({"list", dir.path().string()}), "0\tproverbs\tПословицы\t0\t"));
+    EXPECT_EQ(Tool({"header", base(), "NAME"}), "Пословицы\n");
+    EXPECT_EQ(Tool({"header", base(), "count"}), "3\n");
+    EXPECT_EQ(Tool({"header", base(), "missing"}), "\n");
+    EXPECT_EQ(Tool({"items", base()}),
+              "0\tТише едешь —|дальше будешь.\n"
+              "1\tБез труда не вытащишь и рыбку из пруда.\n"
+              "2\tСемь раз отмерь, один раз отрежь.\n");
+    EXPECT_EQ(Tool({"check", dir.path().string()}), "0\tproverbs\tloads\t3 items\tcount 3\tmatches\n");
+    // The writers' layout: every header line ended by CR LF and the count computed.
+    EXPECT_TRUE(StartsWith(test::ReadFile(base()).substr(32), "id=proverbs\r\nname=\xCF\xEE\xF1\xEB\xEE"));
+}
+
+TEST_F(CliTest, UnpackThenPackGivesBackTheSameBytes) {
+    Tool({"unpack", base(), "-o", (dir / "again.txt").string()});
+    EXPECT_EQ(test::ReadFile(dir / "again.txt"),
+              "id=proverbs\nname=Пословицы\nitems=пословица,пословицы,пословиц\noptions=noshuffle\n"
+              "date=01.02.2009\nCount=3\n\nТише едешь —|дальше будешь.\n"
+              "Без труда не вытащишь и рыбку из пруда.\nСемь раз отмерь, один раз отрежь.\n");
+    Tool({"pack", (dir / "again.txt").string(), "-o", (dir / "again.trv").string()});
+    EXPECT_EQ(test::ReadFile(dir / "again.trv"), test::ReadFile(base()));
+}
+
+TEST_F(CliTest, ItemsInReadingOrderAreTheOrderTheReaderOpensWith) {
+    test::WriteFile(dir / "shuffled.txt", "id=shuffled\n\na\nb\nc\nd\ne\nf\n");
+    Tool({"pack", (dir / "shuffled.txt").string(), "-o", (dir / "shuffled.trv").string()});
+    const BaseCatalogue catalogue = CatalogueFromFile(dir / "shuffled.trv");
+    std::mt19937 generator(77);
+    ReaderState state;
+    ASSERT_TRUE(OpenBase(catalogue, 0, generator, state));
+    std::string expected;
+    for (const std::int32_t i : state.DisplayOrder) expected += std::to_string(i) + "\t" + char('a' + i) + "\n";
+    EXPECT_EQ(Tool({"items", (dir / "shuffled.trv").string(), "--order", "77"}), expected);
+    EXPECT_EQ(Tool({"items", base(), "--order", "77"}).substr(0, 2), "0\t") << "noshuffle keeps the stored order";
+}
+
+struct SourceError {
+    std::string source;
+    std::string error;
+};
+
+class PackErrors : public ::testing::TestWithParam<SourceError> {};
+
+TEST_P(PackErrors, NameTheLineAndWriteNothing) {
+    test::TempDir dir;
+    test::WriteFile(dir / "src.txt", GetParam().source);
+    test::WriteFile(dir / "out.trv", "previous");
+    EXPECT_EQ(Failure({"pack", (dir / "src.txt").string(), "-o", (dir / "out.trv").string()}), GetParam().error);
+    EXPECT_EQ(test::ReadFile(dir / "out.trv"), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PackErrors,
+    ::testing::Values(
+        SourceError{"id=a\n\nfine\nснеговик ☃\n", "line 4: the character U+2603 is not in code page 1251"},
+        SourceError{"id=a\n\none\n\nthree\n", "line 4: empty item"},
+        SourceError{"id=a\n\none\n\n", "line 4: empty item"},
+        SourceError{"name=a\n\none\n", "the header has no id line"},
+        SourceError{"name=a\nid=../evil\n\none\n", "line 2: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
+        SourceError{"id=..\n\none\n", "line 1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
+        SourceError{"id=a\nno equals sign\n\none\n", "line 2: a header line has the form key=value"},
+        SourceError{"id=a\none\n", "line 2: a header line has the form key=value"},
+        SourceError{"id=a\n", "no empty line after the header"},
+        SourceError{"id=a\n\nbad \xFF byte\n", "line 3: not valid UTF-8"},
+        SourceError{"id=a\n\ncarriage\rreturn\n", "line 3: holds the control character U+000D"}));
+
+TEST(Pack, AcceptsWindowsLineEndsAndAByteOrderMark) {
+    test::TempDir dir;
+    test::WriteFile(dir / "src.txt", "\xEF\xBB\xBFid=w\r\n\r\none\r\ntwo\r\n");
+    Tool({"pack", (dir / "src.txt").string(), "-o", (dir / "w.trv").string()});
+    EXPECT_EQ(Tool({"items", (dir / "w.trv").string()}), "0\tone\n1\ttwo\n");
+}
+
+TEST(ImportFortune, JoinsTheLinesOfEachItem) {
+    test::TempDir dir;
+    test::WriteFile(dir / "one", "\nFirst line\nsecond line\n\n%\n%\nЁлка\n%\n");
+    test::WriteFile(dir / "two", "Last\n");
+    Tool({"import-fortune", (dir / "one").string(), (dir / "two").string(), "-o", (dir / "f.trv").string(), "--id",
+         "fort", "--name", "Фортуна", "--items", "шутка,шутки,шуток", "--options", "header"});
+    EXPECT_EQ(Tool({"items", (dir / "f.trv").string()}), "0\tFirst line|second line\n1\tЁлка\n2\tLast\n");
+    EXPECT_EQ(Tool({"header", (dir / "f.trv").string(), "name"}), "Фортуна\n");
+    EXPECT_EQ(Tool({"header", (dir / "f.trv").string(), "count"}), "3\n");
+    EXPECT_EQ(Failure({"import-fortune", (dir / "one").string(), "-o", (dir / "g.trv").string(), "--id", "a/b",
+                       "--name", "x"}),
+              "line 1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
+    test::WriteFile(dir / "bad", "☃\n");
+    EXPECT_EQ(Failure({"import-fortune", (dir / "bad").string(), "-o", (dir / "g.trv").string(), "--id", "a",
+                       "--name", "x"}),
+              (dir / "bad").string() + ":1: holds a character that a base cannot store");
+}
+
+TEST_F(CliTest, AppendedBasesAreFoundInTheExecutableCopy) {
+    test::WriteFile(dir / "prog", test::MakeElf(5000));
+    test::WriteFile(dir / "second.txt", "id=second\nname=Второй\n\nx\n");
+    Tool({"pack", (dir / "second.txt").string(), "-o", (dir / "second.trv").string()});
+    const std::string out = (dir / "out" ).string();
+    Tool({"append", (dir / "prog").string(), base(), (dir / "second.trv").string(), "-o", out});
+    const std::string listed = Tool({"list", out});
+    EXPECT_TRUE(StartsWith(listed, "0\tproverbs\tПословицы\t5000\t"));
+    EXPECT_NE(listed.find("\n1\tsecond\tВторой\t" + std::to_string(5000 + test::ReadFile(base()).size())), std::string::npos);
+    EXPECT_EQ(Tool({"items", out, "--base", "1"}), "0\tx\n");
+    // Small bases are padded so that the executable is seen to carry them.
+    EXPECT_GT(std::filesystem::file_size(out), 5000u + 2048u);
+    // Appending again keeps the bases already there.
+    Tool({"append", out, (dir / "second.trv").string(), "-o", out});
+    EXPECT_EQ(BuildCatalogue(out).Count(), 3);
+    EXPECT_TRUE(std::filesystem::status(out).permissions() == std::filesystem::status(dir / "prog").permissions());
+}
+
+TEST_F(CliTest, FailuresAreOneLineAndNameWhatWentWrong) {
+    EXPECT_EQ(Failure({"list", (dir / "missing").string()}), "cannot open " + (dir / "missing").string());
+    test::TempDir empty;
+    test::WriteFile(empty / "notes.txt", "no bases here");
+    EXPECT_EQ(Failure({"list", (empty / "notes.txt").string()}), "no base found in " + (empty / "notes.txt").string());
+    EXPECT_EQ(Failure({"items", base(), "--base", "1"}), "--base must be a whole number from 0 to 0, not \"1\"");
+    EXPECT_EQ(Failure({"items", base(), "--order", "-1"}), "--order must be a whole number from 0 to 4294967295, not \"-1\"");
+    EXPECT_EQ(Failure({"header", base()}), "header: too few arguments");
+    EXPECT_EQ(Failure({"pack", (dir / "proverbs.txt").string()}), "pack needs -o");
+    EXPECT_EQ(Failure({"list", base(), "--bogus"}), "unknown option --bogus for list");
+    EXPECT_EQ(Failure({"frobnicate"}), "unknown command frobnicate; see --help");
+    EXPECT_EQ(Failure({"append", base(), base(), "-o", (dir / "x").string()}),
+              base() + " is not an executable that can carry bases");
+
+    std::string damaged = test::ReadFile(base());
+    damaged[damaged.size() - 1] ^= 1;
+    test::WriteFile(dir / "proverbs.trv", damaged);
+    EXPECT_EQ(Failure({"items", base()}), "base 0 fails to load");
+    EXPECT_EQ(Failure({"check", dir.path().string()}), "1 of 1 bases fail to load");
+}
+
+}  // namespace
+}  // namespace tarvik
