@@ -1,0 +1,8 @@
+#!/bin/sh
+# Configures and builds Tarvik in build/ (the program, tarvik-base, the sample bases, the
+# tests and the benchmarks).
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
