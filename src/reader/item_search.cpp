@@ -1,0 +1,59 @@
+#include "reader/item_search.h"
+
+#include <string.h>
+
+#include <algorithm>
+
+#include "reader/ansi.h"
+#include "reader/wildcard.h"
+
+namespace tarvik {
+
+SearchText::SearchText(const BaseItems& items) : items_(items), upper_(UpperAnsi(items.Text())) {}
+
+std::size_t SearchText::Begin(std::size_t item) const {
+    return static_cast<std::size_t>(items_[item].data() - items_.Text().data());
+}
+
+std::int32_t SearchText::FindItem(std::string_view pattern, std::int32_t from) const {
+    const std::size_t first = static_cast<std::size_t>(std::max<std::int32_t>(from, 0));
+    if (first >= items_.size() || pattern.empty()) return -1;
+    return pattern.find('*') == std::string_view::npos ? FindPlain(pattern, first) : FindMask(pattern, first);
+}
+
+std::int32_t SearchText::FindPlain(std::string_view pattern, std::size_t from) const {
+    const std::size_t last = items_.size() - 1;
+    const std::size_t end = Begin(last) + items_[last].size();
+    std::size_t pos = Begin(from);
+    while (pos < end) {
+        const void* hit = memmem(upper_.data() + pos, end - pos, pattern.data(), pattern.size());
+        if (hit == nullptr) return -1;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - upper_.data());
+        // The item whose span starts last at or before the hit; the hit counts only when it
+        // lies wholly inside that span, not across a line end.
+        std::size_t lo = from;
+        std::size_t hi = last;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo + 1) / 2;
+            if (Begin(mid) <= at) {
+                lo = mid;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        if (at + pattern.size() <= Begin(lo) + items_[lo].size()) return static_cast<std::int32_t>(lo);
+        pos = at + 1;
+    }
+    return -1;
+}
+
+std::int32_t SearchText::FindMask(std::string_view pattern, std::size_t from) const {
+    for (std::size_t i = from; i < items_.size(); ++i) {
+        if (MaskMatch(std::string_view(upper_).substr(Begin(i), items_[i].size()), pattern)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace tarvik

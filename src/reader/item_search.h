@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/item_loading.h"
+
+namespace tarvik {
+
+// The items of an opened base as the search reads them: their text upper-cased once, so that a
+// search is one pass over one buffer rather than a conversion per item.
+class SearchText final {
+public:
+    // items must outlive the SearchText and stay unchanged.
+    explicit SearchText(const BaseItems& items);
+
+    // The first stored index from `from` on whose upper-cased item holds pattern, or -1. A
+    // pattern without '*' must occur in the item (an empty one occurs nowhere); any other must
+    // match the whole item as a mask.
+    std::int32_t FindItem(std::string_view pattern, std::int32_t from) const;
+
+private:
+    std::size_t Begin(std::size_t item) const;
+    std::int32_t FindPlain(std::string_view pattern, std::size_t from) const;
+    std::int32_t FindMask(std::string_view pattern, std::size_t from) const;
+
+    const BaseItems& items_;
+    std::string upper_;
+};
+
+}  // namespace tarvik

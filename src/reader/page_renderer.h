@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reader/program_state.h"
+
+namespace tarvik {
+
+class HtmlView;
+
+// The reader's page operations. Each builds one complete document, keeps it as
+// program.LastPageHtml and hands it to view in one piece.
+
+// An item of plain text with '|' for its line breaks: filtered in stars mode, escaped, its first
+// line made a heading when program.OptionHeader is set, framed. An empty text frames the
+// page last shown once more.
+void ShowTextPage(ProgramState& program, HtmlView& view, std::u16string_view text);
+
+// An HTML fragment: filtered in stars mode and framed, nothing escaped. An empty fragment
+// frames the page last shown once more.
+void ShowHtmlPage(ProgramState& program, HtmlView& view, std::u16string_view html);
+
+// A stored item (code page 1251) as the reader shows it: as HTML when program.OptionHtml is set,
+// else as plain text.
+void ShowItem(ProgramState& program, HtmlView& view, std::string_view item);
+
+// Sets program.OptionHtml and program.OptionHeader from the options of the base's header.
+void SetDisplayFlags(ProgramState& program, std::string_view headerText);
+
+}  // namespace tarvik

@@ -1,0 +1,80 @@
+#include "reader/reader.h"
+
+#include "reader/ansi.h"
+#include "reader/description_page.h"
+#include "reader/page_renderer.h"
+#include "reader/platform.h"
+
+namespace tarvik {
+
+Reader::Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state,
+               ReaderServices services)
+    : program_(program), catalogue_(catalogue), state_(std::move(state)), services_(services) {}
+
+std::string_view Reader::HeaderText() const { return catalogue_.Bases[state_.BaseIndex].HeaderText; }
+
+void Reader::ShowFirstPage() {
+    // A base of one item opens on that item: Position goes from 1 past the end, to 0.
+    if (state_.ItemList.size() == 1) {
+        ShowNext();
+        return;
+    }
+    ShowHtmlPage(program_, services_.View, BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator));
+}
+
+void Reader::ShowNext() {
+    const auto n = static_cast<std::int32_t>(state_.ItemList.size());
+    if (++state_.Position >= n) state_.Position = 0;
+    ShowPosition();
+}
+
+void Reader::ShowPrevious() {
+    const auto n = static_cast<std::int32_t>(state_.ItemList.size());
+    if (--state_.Position < 0) state_.Position = n - 1;
+    ShowPosition();
+}
+
+void Reader::ShowPosition() {
+    // The window offers no moving in an empty base; a stray command shows nothing.
+    if (state_.Position < 0 || static_cast<std::size_t>(state_.Position) >= state_.DisplayOrder.size())
+        return;
+    ShowItem(program_, services_.View, state_.ItemList[state_.DisplayOrder[state_.Position]]);
+}
+
+void Reader::Find() {
+    // The dialog lives until the search and its message are over.
+    const std::unique_ptr<SearchDialog> dialog = services_.Dialogs.NewSearchDialog();
+    if (dialog->ShowModal() != DialogResult::Find) return;
+    program_.SearchNext = 0;
+    program_.SearchPattern = UpperAnsi(ToAnsi(dialog->Text()));
+    if (program_.SearchPattern.find_first_of("*?") != std::string::npos) {
+        program_.SearchPattern = "*" + program_.SearchPattern + "*";
+    }
+    SearchItems();
+}
+
+void Reader::FindNext() {
+    if (program_.SearchPattern.empty()) {
+        Find();
+    } else {
+        SearchItems();
+    }
+}
+
+void Reader::SearchItems() {
+    if (!searchText_) searchText_ = std::make_unique<SearchText>(state_.ItemList);
+    const std::int32_t found = searchText_->FindItem(program_.SearchPattern, program_.SearchNext);
+    if (found < 0) {
+        services_.Messages.Show(u"Ничего не найдено.", MessageIcon::Exclamation);
+        return;
+    }
+    program_.SearchNext = found + 1;
+    ShowItem(program_, services_.View, state_.ItemList[static_cast<std::size_t>(found)]);
+}
+
+void Reader::SwitchNightMode(bool nightMode) {
+    program_.Settings.NightMode = nightMode;
+    ShowTextPage(program_, services_.View, u"");
+}
+
+}  // namespace tarvik

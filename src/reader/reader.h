@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "base/catalogue.h"
+#include "base/item_loading.h"
+#include "reader/item_search.h"
+#include "reader/program_state.h"
+
+namespace tarvik {
+
+class HtmlView;
+class MessageBox;
+class SearchDialogFactory;
+
+// The platform services of one reader window.
+struct ReaderServices {
+    HtmlView& View;
+    MessageBox& Messages;
+    SearchDialogFactory& Dialogs;
+};
+
+// The reading engine of one reader window: the opened base, where the reader stands in it, and
+// the commands that move and search. Shares program with every other window of the run.
+class Reader final {
+public:
+    // state is the base catalogue.Bases[state.BaseIndex] as OpenBase left it.
+    Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state, ReaderServices services);
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    const ReaderState& State() const { return state_; }
+    std::string_view HeaderText() const;
+
+    // The only item when the base holds exactly one, else the description page.
+    void ShowFirstPage();
+    // Moves one place on or back in the reading order, wrapping at both ends, and shows the
+    // item there. Offered only for bases of more than one item.
+    void ShowNext();
+    void ShowPrevious();
+
+    // Asks for a pattern and shows the first stored item that holds it, else says so.
+    void Find();
+    // Shows the next stored item that holds the pattern of the last search; asks as Find does
+    // when there is none yet.
+    void FindNext();
+    // Shows the first stored item from program.SearchNext on that holds program.SearchPattern,
+    // else says "nothing found". Never moves the reader's position.
+    void SearchItems();
+
+    // Switches night mode and shows the last page again, wrapped in the frame of the new mode.
+    void SwitchNightMode(bool nightMode);
+
+private:
+    void ShowPosition();
+
+    ProgramState& program_;
+    const BaseCatalogue& catalogue_;
+    ReaderState state_;
+    ReaderServices services_;
+    // Built by the first search of the opened base.
+    std::unique_ptr<SearchText> searchText_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,194 @@
+#include "reader/page_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "reader/description_page.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+namespace {
+
+const std::u16string kNight = u"<html><body bgcolor=\"black\" text=#00FF00>";
+
+// The base texts of the tests, written as UTF-8 and stored in code page 1251.
+std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+
+struct TextPageCase {
+    bool Night;
+    bool Stars;
+    bool Header;
+    std::u16string Text;
+    std::u16string Page;
+};
+
+std::ostream& operator<<(std::ostream& out, const TextPageCase& c) { return out << Utf16ToUtf8(c.Text); }
+
+class ShowTextPageTest : public testing::TestWithParam<TextPageCase> {};
+
+TEST_P(ShowTextPageTest, BuildsAndShowsTheDocument) {
+    const TextPageCase& c = GetParam();
+    ProgramState program;
+    program.Settings.NightMode = c.Night;
+    program.Settings.AntiMat = c.Stars ? AntiMatMode::Stars : AntiMatMode::Off;
+    program.OptionHeader = c.Header;
+    test::RecordingView view;
+    ShowTextPage(program, view, c.Text);
+    ASSERT_EQ(view.Pages.size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(view.Pages[0]), Utf16ToUtf8(c.Page));
+    EXPECT_EQ(program.LastPageHtml, c.Page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ShowTextPageTest,
+    testing::Values(
+        TextPageCase{false, false, false, u"He said \"hi\"|Bye",
+                     u"<html><body>He said &quot;hi&quot;<br>Bye</html></body>"},
+        TextPageCase{false, false, true, u"He said \"hi\"|Bye",
+                     u"<html><body><h3 align=center>He said &quot;hi&quot;</h3>Bye</html></body>"},
+        TextPageCase{true, false, false, u"He said \"hi\"|Bye",
+                     kNight + u"He said &quot;hi&quot;<br>Bye</html></body>"},
+        // The ampersand and the apostrophe pass: an entity in an item reaches the view.
+        TextPageCase{false, false, false, u"1<2 & 3>2 it's &laquo;",
+                     u"<html><body>1&lt;2 & 3&gt;2 it's &laquo;</html></body>"},
+        // Only the first line break makes the heading; an escaped <br> in the text is no break.
+        TextPageCase{false, false, true, u"<br>a|b|c",
+                     u"<html><body><h3 align=center>&lt;br&gt;a</h3>b<br>c</html></body>"},
+        TextPageCase{false, false, true, u"|rest", u"<html><body><h3 align=center></h3>rest</html></body>"},
+        TextPageCase{false, false, true, u"no break", u"<html><body>no break</html></body>"},
+        // The filter runs before escaping, so a '|' is a separator for it, and not in off mode.
+        TextPageCase{false, true, false, u"A|бля \"сука\"",
+                     u"<html><body>A<br>бл* &quot;с*ка&quot;</html></body>"},
+        TextPageCase{false, false, false, u"A|бля", u"<html><body>A<br>бля</html></body>"}));
+
+TEST(ShowTextPage, ExcludeModeAndUnknownModesShowTextsAsTheyAre) {
+    for (const auto mode : {AntiMatMode::Exclude, static_cast<AntiMatMode>(7)}) {
+        ProgramState program;
+        program.Settings.AntiMat = mode;
+        test::RecordingView view;
+        ShowTextPage(program, view, u"сука");
+        EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>сука</html></body>");
+    }
+}
+
+TEST(ShowTextPage, AnEmptyTextWrapsTheLastPageInOneMoreFrame) {
+    ProgramState program;
+    test::RecordingView view;
+    ShowTextPage(program, view, u"a|b");
+    program.Settings.NightMode = true;
+    ShowTextPage(program, view, u"");
+    program.Settings.NightMode = false;
+    ShowTextPage(program, view, u"");
+    // Two switches of night mode: three frames, the current mode's outside.
+    const std::u16string expected =
+        u"<html><body>" + kNight + u"<html><body>a<br>b</html></body></html></body></html></body>";
+    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), Utf16ToUtf8(expected));
+    EXPECT_EQ(view.Pages.size(), 3u);
+
+    // An empty item does the same, whatever the options.
+    program.OptionHeader = true;
+    ShowTextPage(program, view, u"");
+    EXPECT_EQ(view.Pages.back(), u"<html><body>" + expected + u"</html></body>");
+}
+
+TEST(ShowHtmlPage, FramesTheFragmentWithLineBreaksAndEscapesNothing) {
+    ProgramState program;
+    test::RecordingView view;
+    ShowHtmlPage(program, view, u"<b>x</b> \"&\"");
+    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>\r\n<b>x</b> \"&\"\r\n</html></body>");
+
+    program.Settings.NightMode = true;
+    program.Settings.AntiMat = AntiMatMode::Stars;
+    ShowHtmlPage(program, view, u"<p>бля</p>");
+    EXPECT_EQ(view.Pages.back(), kNight + u"\r\n<p>бл*</p>\r\n</html></body>");
+
+    ShowHtmlPage(program, view, u"");
+    EXPECT_EQ(view.Pages.back(),
+              kNight + u"\r\n" + kNight + u"\r\n<p>бл*</p>\r\n</html></body>\r\n</html></body>");
+    EXPECT_EQ(program.LastPageHtml, view.Pages.back());
+}
+
+TEST(ShowItem, ShowsHtmlItemsAsHtmlAndOthersAsText) {
+    ProgramState program;
+    test::RecordingView view;
+    ShowItem(program, view, Cp1251("<i>Ёж</i>|\"да\""));
+    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()),
+              "<html><body>&lt;i&gt;Ёж&lt;/i&gt;<br>&quot;да&quot;</html></body>");
+    program.OptionHtml = true;
+    ShowItem(program, view, Cp1251("<i>Ёж</i>|\"да\""));
+    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>\r\n<i>Ёж</i>|\"да\"\r\n</html></body>");
+}
+
+TEST(SetDisplayFlags, TestsTheOptionsAsSubstrings) {
+    ProgramState program;
+    SetDisplayFlags(program, "options=xHTML,noheader\r\n");
+    EXPECT_TRUE(program.OptionHtml);
+    EXPECT_TRUE(program.OptionHeader);
+    SetDisplayFlags(program, "options=obscene\r\n");
+    EXPECT_FALSE(program.OptionHtml);
+    EXPECT_FALSE(program.OptionHeader);
+}
+
+TEST(BuildDescriptionPage, WholePage) {
+    const std::string header = Cp1251(
+        "id=krepko\r\nname=Крепкое <i>словцо</i>\r\ndescr=Шутки & присказки\r\nitems=фраза,фразы,фраз\r\n"
+        "options=noshuffle,OBSCENE\r\nCount=1234567\r\ndate=16.12.2026\r\n");
+    EXPECT_EQ(Utf16ToUtf8(BuildDescriptionPage(header, u' ')),
+              "<h3 align=center>Крепкое <i>словцо</i></h3>\r\n"
+              "<p>Шутки & присказки</p>\r\n"
+              "<ul>\r\n"
+              "<li>В базе 1 234 567 фраз.</li>\r\n"
+              "<li>База обновлена 16.12.2026</li>\r\n"
+              "</ul>\r\n"
+              "<p><b>Внимание!</b> Текст может содержать ненормативную лексику! "
+              "Используйте меню &laquo;Антимат&raquo; для ее исключения.</p>\r\n");
+}
+
+TEST(BuildDescriptionPage, MissingValuesLeaveEmptyElements) {
+    EXPECT_EQ(Utf16ToUtf8(BuildDescriptionPage("options=noobscene\r\n", u'.')),
+              "<h3 align=center></h3>\r\n<p></p>\r\n<ul>\r\n<li>В базе 0 .</li>\r\n<li>База обновлена "
+              "</li>\r\n</ul>\r\n"
+              "<p><b>Внимание!</b> Текст может содержать ненормативную лексику! "
+              "Используйте меню &laquo;Антимат&raquo; для ее исключения.</p>\r\n");
+    const std::string header = Cp1251("items=цитата,цитаты,цитат\r\ncount=-21\r\n");
+    EXPECT_EQ(Utf16ToUtf8(BuildDescriptionPage(header, u' ')),
+              "<h3 align=center></h3>\r\n<p></p>\r\n<ul>\r\n<li>В базе -21 .</li>\r\n<li>База обновлена "
+              "</li>\r\n</ul>\r\n");
+}
+
+TEST(ParseCount, ReadsASignAndTheLeadingDigits) {
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {{"1234567", 1234567},
+                                                                     {"12abc", 12},
+                                                                     {"", 0},
+                                                                     {"abc", 0},
+                                                                     {"-5", -5},
+                                                                     {"+7", 7},
+                                                                     {" 7", 0},
+                                                                     {"-", 0},
+                                                                     {"+-3", 0},
+                                                                     {"007", 7},
+                                                                     {"2147483647", 2147483647},
+                                                                     {"2147483648", 2147483647},
+                                                                     {"99999999999999999999", 2147483647},
+                                                                     {"-2147483648", -2147483647 - 1},
+                                                                     {"-99999999999", -2147483647 - 1}};
+    for (const auto& [text, count] : cases) EXPECT_EQ(ParseCount(text), count) << text;
+}
+
+TEST(GroupDigits, GroupsInThreesFromTheRight) {
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {{0, "0"},
+                                                                     {999, "999"},
+                                                                     {1000, "1 000"},
+                                                                     {1234567, "1 234 567"},
+                                                                     {-1234, "-1 234"},
+                                                                     {-123, "-123"},
+                                                                     {100000, "100 000"},
+                                                                     {2147483647, "2 147 483 647"},
+                                                                     {-2147483647 - 1, "-2 147 483 648"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(Utf16ToUtf8(GroupDigits(n, u' ')), text) << n;
+    EXPECT_EQ(Utf16ToUtf8(GroupDigits(1234567, u'\u00A0')), "1\u00A0234\u00A0567");
+}
+
+}  // namespace
+}  // namespace tarvik
