@@ -1,5 +1,7 @@
 #include "reader/obscene_filter.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -83,27 +85,46 @@ char16_t Fold(char16_t c) {
     return c;
 }
 
-// The table's plain forms folded once.
-const std::vector<std::u16string>& FoldedPlainForms() {
-    static const std::vector<std::u16string> forms = [] {
-        std::vector<std::u16string> folded;
-        for (const ObsceneRow& row : ObsceneTable) folded.push_back(FilterFold(row.Plain));
-        return folded;
+// A folded text as one byte per code unit, for memmem: the capitals А to Я and Ё and the space,
+// all that the table's folded plain forms hold, keep bytes of their own; every other code unit
+// becomes a zero byte, which no plain form holds. So a plain form occurs in the bytes exactly
+// where it occurs in the folded text.
+std::string FoldToBytes(std::u16string_view text) {
+    std::string bytes(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = Fold(text[i]);
+        if (c >= 0x0410 && c <= 0x042F) {
+            bytes[i] = static_cast<char>(0xC0 + (c - 0x0410));
+        } else if (c == 0x0401) {
+            bytes[i] = static_cast<char>(0xA8);
+        } else if (c == u' ') {
+            bytes[i] = ' ';
+        }
+    }
+    return bytes;
+}
+
+// The table's plain forms folded to bytes once.
+const std::vector<std::string>& PlainFormBytes() {
+    static const std::vector<std::string> forms = [] {
+        std::vector<std::string> bytes;
+        for (const ObsceneRow& row : ObsceneTable) bytes.push_back(FoldToBytes(row.Plain));
+        return bytes;
     }();
     return forms;
 }
 
-void MaskFolded(std::u16string& text, std::u16string& folded, std::u16string_view plainFolded,
-                std::u16string_view masked) {
-    if (plainFolded.empty()) return;
-    const std::size_t stars = std::min(plainFolded.size(), masked.size());
-    // Stars only ever remove occurrences (no plain form holds one), so the search goes on
-    // after the occurrence just starred instead of from the start.
-    for (std::size_t k = folded.find(plainFolded); k != std::u16string::npos;
-         k = folded.find(plainFolded, k + 1)) {
+// MaskPair over a folded text of any kind. Stars only ever remove occurrences (no plain form
+// holds one), so the search goes on after the occurrence just starred, not from the start.
+template <typename Folded, typename Find>
+void MaskOccurrences(std::u16string& text, Folded& folded, std::size_t plainSize, std::u16string_view masked,
+                     Find find) {
+    if (plainSize == 0) return;
+    const std::size_t stars = std::min(plainSize, masked.size());
+    for (std::size_t k = find(0); k != std::string::npos; k = find(k + 1)) {
         for (std::size_t i = 0; i < stars; ++i) {
             if (masked[i] != u'*') continue;
-            folded[k + i] = u'*';
+            folded[k + i] = '*';
             text[k + i] = u'*';
         }
     }
@@ -119,14 +140,22 @@ std::u16string FilterFold(std::u16string_view text) {
 
 void MaskPair(std::u16string& text, std::u16string& folded, std::u16string_view plain,
               std::u16string_view masked) {
-    MaskFolded(text, folded, FilterFold(plain), masked);
+    const std::u16string plainFolded = FilterFold(plain);
+    MaskOccurrences(text, folded, plainFolded.size(), masked,
+                    [&](std::size_t from) { return folded.find(plainFolded, from); });
 }
 
 void MaskObsceneText(std::u16string& text) {
-    std::u16string folded = FilterFold(text);
-    const std::vector<std::u16string>& plainForms = FoldedPlainForms();
+    std::string folded = FoldToBytes(text);
+    const std::vector<std::string>& plainForms = PlainFormBytes();
     for (std::size_t row = 0; row < ObsceneTable.size(); ++row) {
-        MaskFolded(text, folded, plainForms[row], ObsceneTable[row].Masked);
+        const std::string& plain = plainForms[row];
+        MaskOccurrences(text, folded, plain.size(), ObsceneTable[row].Masked, [&](std::size_t from) {
+            if (from >= folded.size()) return std::string::npos;
+            const void* hit = memmem(folded.data() + from, folded.size() - from, plain.data(), plain.size());
+            return hit == nullptr ? std::string::npos
+                                  : static_cast<std::size_t>(static_cast<const char*>(hit) - folded.data());
+        });
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "text/utf8.h"
 
 namespace tarvik {
@@ -81,6 +83,31 @@ TEST(ObsceneTable, EveryRowStarsALetterOfItsFragment) {
             EXPECT_TRUE(c == u' ' || c == 0x0401 || c == 0x0451 || (c >= 0x0410 && c <= 0x044F))
                 << Utf16ToUtf8(row.Plain);
         }
+    }
+}
+
+// Texts made of the table's fragments, in either case, between separators and other characters.
+TEST(MaskObsceneText, StarsWhatTheRowByRowStepsStar) {
+    std::mt19937 random(61);
+    const std::u16string others[] = {u" ", u"|", u"\t", u"<p>",    u"1", u"ё",
+                                     u"Ё", u"е", u"x",  u"\u00A0", u"*", u""};
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text;
+        for (int part = 0; part < 8; ++part) {
+            std::u16string fragment(random() % 2 ? ObsceneTable[random() % ObsceneTable.size()].Plain
+                                                 : others[random() % std::size(others)]);
+            if (random() % 3 == 0) {
+                for (char16_t& c : fragment) {
+                    if (c >= 0x0430 && c <= 0x044F) c = static_cast<char16_t>(c - 0x20);
+                }
+            }
+            text += fragment;
+        }
+        std::u16string expected = text;
+        std::u16string folded = FilterFold(expected);
+        for (const ObsceneRow& row : ObsceneTable) MaskPair(expected, folded, row.Plain, row.Masked);
+        MaskObsceneText(text);
+        ASSERT_EQ(Utf16ToUtf8(text), Utf16ToUtf8(expected));
     }
 }
 
