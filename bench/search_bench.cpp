@@ -1,0 +1,69 @@
+// The search through the largest base when nothing matches: plain and with masks, each beside
+// a bare memmem over the same bytes.
+#include <benchmark/benchmark.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "base/item_loading.h"
+#include "largest_base.h"
+#include "reader/ansi.h"
+#include "reader/item_search.h"
+
+namespace tarvik {
+namespace {
+
+// The largest base with every т and в made ц and ф, so that none of the patterns occurs.
+const BaseItems& LargestBase() {
+    static const BaseItems items = [] {
+        std::string text;
+        text.reserve(bench::kLargestTextSize);
+        for (std::string& item : bench::MakeLargestItems()) {
+            std::replace(item.begin(), item.end(), '\xF2', '\xF6');
+            std::replace(item.begin(), item.end(), '\xE2', '\xF4');
+            text += item;
+            text += "\r\n";
+        }
+        auto buffer = std::make_unique<char[]>(text.size());
+        std::memcpy(buffer.get(), text.data(), text.size());
+        return BaseItems(std::move(buffer), text.size());
+    }();
+    return items;
+}
+
+const std::string kWord = UpperAnsi("\xEA\xEE\xF2");  // КОТ
+
+void BM_Memmem(benchmark::State& state) {
+    const std::string_view text = LargestBase().Text();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(memmem(text.data(), text.size(), kWord.data(), kWord.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_UpperCaseBase(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(SearchText(LargestBase()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LargestBase().Text().size()));
+}
+
+void Search(benchmark::State& state, const std::string& pattern) {
+    const SearchText search(LargestBase());
+    if (search.FindItem(pattern, 0) != -1) state.SkipWithError("the pattern occurs in the base");
+    for (auto _ : state) benchmark::DoNotOptimize(search.FindItem(pattern, 0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LargestBase().Text().size()));
+}
+
+void BM_SearchPlain(benchmark::State& state) { Search(state, kWord); }
+void BM_SearchMaskQuestion(benchmark::State& state) { Search(state, UpperAnsi("*\xEA?\xF2*")); }    // к?т
+void BM_SearchMaskStars(benchmark::State& state) { Search(state, UpperAnsi("*\xE0*\xE1*\xE2*")); }  // а*б*в
+
+BENCHMARK(BM_Memmem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMaskQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMaskStars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpperCaseBase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvik
