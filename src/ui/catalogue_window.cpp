@@ -1,0 +1,126 @@
+#include "ui/catalogue_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "text/cp1251.h"
+#include "ui/qt_platform.h"
+#include "ui/reader_window.h"
+#include "ui/soft_key_bar.h"
+#include "ui/window_style.h"
+
+namespace tarvik::ui {
+
+CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings, QWidget* parent)
+    : QWidget(parent),
+      program_(program),
+      settings_(settings),
+      baseList_(new QListWidget(this)),
+      menu_(new QMenu(this)),
+      keys_(new SoftKeyBar(this)) {
+    setObjectName("CatalogueWindow");
+    setWindowTitle(QStringLiteral("Тарвик"));
+    setFont(WindowFont());
+
+    baseList_->setObjectName("BaseList");
+    baseList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    baseList_->setSortingEnabled(false);
+    baseList_->installEventFilter(this);
+    // Rows a pointer can hit easily on a desktop screen.
+    QFont listFont = WindowFont();
+    listFont.setPointSizeF(listFont.pointSizeF() * 1.2);
+    baseList_->setFont(listFont);
+    baseList_->setStyleSheet(QStringLiteral("QListWidget::item { padding: 5px 8px; }"));
+    connect(baseList_, &QListWidget::itemDoubleClicked, this, &CatalogueWindow::OpenSelectedBase);
+
+    menu_->setObjectName("catalogueMenu");
+    const auto add = [this](const QString& text, int tag) {
+        QAction* action = menu_->addAction(text);
+        action->setData(tag);
+        return action;
+    };
+    add(QStringLiteral("&О программе"), AboutTag);
+    menu_->addSeparator();
+    add(QStringLiteral("&Проверка обновлений"), UpdateTag);
+    add(QStringLiteral("&Тарвик.онлайн"), OnlineTag);
+    menu_->addSeparator();
+    connect(add(QStringLiteral("В&ыход"), ExitTag), &QAction::triggered, this, &QWidget::close);
+
+    keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu_);
+    keys_->SetRightKey(QStringLiteral("Открыть"), OpenTag);
+    connect(keys_, &SoftKeyBar::rightPressed, this, &CatalogueWindow::OpenSelectedBase);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(MakeTitlePanel(QStringLiteral(":/FORM1_IMAGELIST1"), QStringLiteral("Цитатники"),
+                                     QStringLiteral("SubtitleLabel"), 57, this));
+    layout->addWidget(baseList_, 1);
+    layout->addWidget(keys_);
+    resize(420, 560);
+    CentreOnScreen(this);
+}
+
+bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
+    if (catalogue.Bases.empty()) {
+        QtMessageBox(this).Show(u"Ошибка: не найдено ни одной базы!", MessageIcon::Error);
+        return false;
+    }
+    catalogue_ = &catalogue;
+    baseList_->clear();
+    for (const TOneBase& base : catalogue.Bases) baseList_->addItem(ToQString(DecodeBaseText(base.Name)));
+    baseList_->setCurrentRow(0);
+    baseList_->setFocus();
+    return true;
+}
+
+void CatalogueWindow::OpenSelectedBase() {
+    const int index = baseList_->currentRow();
+    if (!catalogue_ || index < 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ReaderWindow reader(program_, *catalogue_, settings_, this);
+    const bool opened = reader.Open(index);
+    QApplication::restoreOverrideCursor();
+    if (!opened) {
+        QtMessageBox(this).Show(u"Ошибка загрузки базы!", MessageIcon::Error);
+        close();
+        return;
+    }
+    reader.exec();
+    baseList_->setFocus();
+}
+
+void CatalogueWindow::BringToFront() {
+    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    front->show();
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+}
+
+void CatalogueWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Quit)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Enter on the list opens the selected base; other keys move through the list as usual.
+bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == baseList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenSelectedBase();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tarvik::ui

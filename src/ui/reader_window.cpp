@@ -1,0 +1,197 @@
+#include "ui/reader_window.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "base/header.h"
+#include "base/item_loading.h"
+#include "reader/html_to_text.h"
+#include "reader/page_renderer.h"
+#include "reader/reader.h"
+#include "reader/reader_settings.h"
+#include "ui/soft_key_bar.h"
+#include "ui/window_style.h"
+#include "web/html_view.h"
+
+namespace tarvik::ui {
+
+ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue, SettingsStore& settings,
+                           QWidget* parent)
+    : QDialog(parent),
+      program_(program),
+      catalogue_(catalogue),
+      settings_(settings),
+      messages_(this),
+      dialogs_(this),
+      view_(new web::HtmlView(web::HtmlView::Kind::ReaderPages, this)),
+      keys_(new SoftKeyBar(this)) {
+    setObjectName("ReaderWindow");
+    setWindowTitle(QStringLiteral("Тарвик"));
+    setFont(WindowFont());
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName("readerMenu");
+    BuildMenu(menu);
+    keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu);
+    QPushButton* next = keys_->SetRightKey(QStringLiteral("Далее"), NextTag);
+    connect(keys_, &SoftKeyBar::rightPressed, this, [this] { Run(NextTag); });
+    auto* nextAction = new QAction(QStringLiteral("Далее"), this);
+    nextAction->setData(NextTag);
+    connect(nextAction, &QAction::visibleChanged, next, [next, nextAction] { next->setVisible(nextAction->isVisible()); });
+    actions_.insert(NextTag, nextAction);
+
+    // The keys a desktop reader expects, beside the menu's access letters.
+    const auto shortcut = [this](QKeySequence keys, int tag) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, tag] {
+            if (Action(tag)->isVisible() && Action(tag)->isEnabled()) Run(tag);
+        });
+    };
+    shortcut(Qt::Key_Right, NextTag);
+    shortcut(Qt::Key_Left, PreviousTag);
+    shortcut(QKeySequence::Find, FindTag);
+    shortcut(QKeySequence::FindNext, FindNextTag);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_, 1);
+    layout->addWidget(keys_);
+
+    // Creating the view, then its context menu; it fills the window and takes the focus.
+    view_->EnableContextMenu();
+    view_->setFocus();
+    const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(qMin(640, screen.width() - 40), qMin(760, screen.height() - 60));
+    CentreOnParent(this);
+}
+
+ReaderWindow::~ReaderWindow() = default;
+
+QAction* ReaderWindow::AddAction(QMenu* menu, int tag, const QString& text) {
+    QAction* action = text.isEmpty() ? menu->addSeparator() : menu->addAction(text);
+    action->setData(tag);
+    actions_.insert(tag, action);
+    if (!text.isEmpty()) connect(action, &QAction::triggered, this, [this, tag] { Run(tag); });
+    return action;
+}
+
+void ReaderWindow::BuildMenu(QMenu* menu) {
+    AddAction(menu, PreviousTag, QStringLiteral("На&зад"));
+    AddAction(menu, SeparatorTag, QString());
+    AddAction(menu, NightModeTag, QStringLiteral("&Ночной режим"))->setCheckable(true);
+    Action(NightModeTag)->setChecked(true);
+
+    QMenu* sizes = menu->addMenu(QStringLiteral("&Размер шрифта"));
+    sizes->menuAction()->setData(FontSizeTag);
+    actions_.insert(FontSizeTag, sizes->menuAction());
+    auto* sizeGroup = new QActionGroup(this);
+    const QString sizeTexts[] = {QStringLiteral("Самый м&елкий"), QStringLiteral("&Мелкий"), QStringLiteral("&Средний"),
+                                 QStringLiteral("&Крупный"), QStringLiteral("Самый к&рупный")};
+    for (int i = 0; i < 5; ++i) {
+        QAction* size = AddAction(sizes, SmallestTag + i, sizeTexts[i]);
+        size->setCheckable(true);
+        sizeGroup->addAction(size);
+    }
+    Action(SmallestTag + 2)->setChecked(true);
+
+    QMenu* filter = menu->addMenu(QStringLiteral("Ан&тимат"));
+    filter->menuAction()->setData(AntiMatTag);
+    actions_.insert(AntiMatTag, filter->menuAction());
+    auto* filterGroup = new QActionGroup(this);
+    const QString filterTexts[] = {QStringLiteral("В&ыключен"), QStringLiteral("&Звездочки"), QStringLiteral("&Исключить")};
+    for (int i = 0; i < 3; ++i) {
+        QAction* mode = AddAction(filter, FilterOffTag + i, filterTexts[i]);
+        mode->setCheckable(true);
+        filterGroup->addAction(mode);
+    }
+    Action(FilterOffTag)->setChecked(true);
+
+    AddAction(menu, CopyTag, QStringLiteral("&Копировать"));
+    AddAction(menu, FindTag, QStringLiteral("Н&айти"));
+    AddAction(menu, FindNextTag, QStringLiteral("Найти &далее"));
+    menu->addSeparator();
+    AddAction(menu, CloseTag, QStringLiteral("За&крыть"));
+
+    // Nothing later enables excluding or shows copying.
+    Action(FilterExcludeTag)->setEnabled(false);
+    Action(CopyTag)->setEnabled(false);
+    Action(CopyTag)->setVisible(false);
+}
+
+bool ReaderWindow::Open(int index) {
+    ReaderState state;
+    const bool opened = OpenBase(catalogue_, index, program_.Random, state);
+    reader_ = std::make_unique<Reader>(program_, catalogue_, std::move(state), ReaderServices{*view_, messages_, dialogs_});
+    return opened;
+}
+
+void ReaderWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_ || !reader_) return;
+    shown_ = true;
+    LoadReaderSettings(program_.Settings, settings_, *view_);
+    SetMenuStates();
+    SetDisplayFlags(program_, reader_->HeaderText());
+    reader_->ShowFirstPage();
+}
+
+void ReaderWindow::SetMenuStates() {
+    const bool moves = reader_->State().ItemList.size() > 1;
+    for (const int tag : {NextTag, PreviousTag, SeparatorTag, FindTag, FindNextTag}) Action(tag)->setVisible(moves);
+    Action(NightModeTag)->setChecked(program_.Settings.NightMode);
+    const std::int32_t size = program_.Settings.FontSize;
+    if (size >= 0 && size <= LargestTag - SmallestTag) Action(SmallestTag + size)->setChecked(true);
+    Action(AntiMatTag)->setVisible(HasOption(reader_->HeaderText(), "obscene"));
+    const auto mode = static_cast<std::int32_t>(program_.Settings.AntiMat);
+    if (mode >= 0 && mode <= FilterExcludeTag - FilterOffTag) Action(FilterOffTag + mode)->setChecked(true);
+}
+
+void ReaderWindow::Run(int tag) {
+    if (!reader_) return;
+    if (tag >= SmallestTag && tag <= LargestTag) {
+        program_.Settings.FontSize = tag - SmallestTag;
+        view_->SetZoomLevel(program_.Settings.FontSize);
+        return;
+    }
+    if (tag >= FilterOffTag && tag <= FilterExcludeTag) {
+        program_.Settings.AntiMat = static_cast<AntiMatMode>(tag - FilterOffTag);
+        return;
+    }
+    switch (tag) {
+        case NextTag:
+            reader_->ShowNext();
+            break;
+        case PreviousTag:
+            reader_->ShowPrevious();
+            break;
+        case NightModeTag:
+            reader_->SwitchNightMode(Action(NightModeTag)->isChecked());
+            break;
+        case CopyTag:
+            CopyPage(program_.LastPageHtml, clipboard_);
+            break;
+        case FindTag:
+            reader_->Find();
+            view_->setFocus();
+            break;
+        case FindNextTag:
+            reader_->FindNext();
+            view_->setFocus();
+            break;
+        case CloseTag:
+            accept();
+            break;
+    }
+}
+
+// Every way of closing passes here: the menu, the title-bar button, Esc and the system.
+void ReaderWindow::done(int result) {
+    SaveReaderSettings(program_.Settings, settings_);
+    QDialog::done(result);
+}
+
+}  // namespace tarvik::ui

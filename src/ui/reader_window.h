@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <memory>
+
+#include "base/catalogue.h"
+#include "reader/program_state.h"
+#include "ui/qt_platform.h"
+#include "ui/search_dialog.h"
+
+class QAction;
+class QMenu;
+
+namespace tarvik {
+class Reader;
+}
+
+namespace tarvik::web {
+class HtmlView;
+}
+
+namespace tarvik::ui {
+
+class SoftKeyBar;
+
+// One opened base, a page at a time, with the reader's menu behind "Меню" and "Далее" as the
+// second soft key. Built hidden; Open fills it with a base, then the opener shows it modally.
+// However it is closed, it saves the reader's settings first.
+class ReaderWindow final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReaderWindow)
+
+public:
+    // The tags of the window's soft keys and menu entries.
+    enum Tag {
+        NextTag = 300,
+        MenuTag = 301,
+        NightModeTag = 303,
+        FontSizeTag = 304,
+        SmallestTag = 305,
+        LargestTag = 309,
+        AntiMatTag = 310,
+        PreviousTag = 311,
+        FindTag = 312,
+        FindNextTag = 313,
+        CloseTag = 314,
+        SeparatorTag = 315,
+        CopyTag = 316,
+        FilterOffTag = 321,
+        FilterExcludeTag = 323,
+    };
+
+    ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue, SettingsStore& settings, QWidget* parent);
+    ~ReaderWindow() override;
+
+    // Loads and orders the items of catalogue entry index; false when they cannot be loaded.
+    bool Open(int index);
+
+    // The menu entry or soft key with tag, for the window's users and tests.
+    QAction* Action(int tag) const { return actions_.value(tag); }
+    web::HtmlView* View() const { return view_; }
+    const Reader* Engine() const { return reader_.get(); }
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* AddAction(QMenu* menu, int tag, const QString& text);
+    void BuildMenu(QMenu* menu);
+    void SetMenuStates();
+    void Run(int tag);
+
+    ProgramState& program_;
+    const BaseCatalogue& catalogue_;
+    SettingsStore& settings_;
+    QtMessageBox messages_;
+    QtClipboard clipboard_;
+    SearchDialogs dialogs_;
+    web::HtmlView* view_;
+    SoftKeyBar* keys_;
+    QHash<int, QAction*> actions_;
+    std::unique_ptr<Reader> reader_;
+    bool shown_ = false;
+};
+
+}  // namespace tarvik::ui

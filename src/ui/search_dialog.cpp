@@ -1,0 +1,69 @@
+#include "ui/search_dialog.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "ui/soft_key_bar.h"
+#include "ui/window_style.h"
+
+namespace tarvik::ui {
+
+SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new QLineEdit(this)) {
+    setObjectName("SearchDialog");
+    setWindowTitle(QStringLiteral("Поиск"));
+    setFont(WindowFont());
+
+    auto* prompt = new QLabel(QStringLiteral("Что ищем?"), this);
+    prompt->setObjectName("PromptLabel");
+    auto* hint = new QLabel(
+        QStringLiteral("Введите слово или часть слова для поиска. Возможно использование масок * и ?"), this);
+    hint->setObjectName("HintLabel");
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    patternEdit_->setObjectName("PatternEdit");
+
+    auto* keys = new SoftKeyBar(this);
+    keys->SetLeftKey(QStringLiteral("Найти"), 1);
+    keys->SetRightKey(QStringLiteral("Отмена"), 2);
+    connect(keys, &SoftKeyBar::leftPressed, this, [this] { Finish(DialogResult::Find); });
+    connect(keys, &SoftKeyBar::rightPressed, this, [this] { Finish(DialogResult::Cancel); });
+    connect(patternEdit_, &QLineEdit::returnPressed, this, [this] { Finish(DialogResult::Find); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(patternEdit_);
+    layout->addWidget(hint, 1);
+    layout->addWidget(keys);
+    resize(360, 200);
+    CentreOnScreen(this);
+    patternEdit_->setFocus();
+}
+
+DialogResult SearchDialog::ShowModal() {
+    result_ = DialogResult::Open;
+    exec();
+    return result_;
+}
+
+std::u16string SearchDialog::Text() const { return patternEdit_->text().toStdU16String(); }
+
+void SearchDialog::Finish(DialogResult result) {
+    result_ = result;
+    done(static_cast<int>(result));
+}
+
+// The user's title-bar button is the dialog's OK; a close request from anywhere else is refused.
+void SearchDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (event->spontaneous()) Finish(DialogResult::Find);
+}
+
+void SearchDialog::reject() { Finish(DialogResult::Cancel); }
+
+std::unique_ptr<tarvik::SearchDialog> SearchDialogs::NewSearchDialog() {
+    return std::make_unique<SearchDialog>(parent_);
+}
+
+}  // namespace tarvik::ui

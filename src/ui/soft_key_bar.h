@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenu;
+class QPushButton;
+
+namespace tarvik::ui {
+
+// The two soft keys along a window's bottom edge: the left one opens the window's menu (or
+// runs a command), the right one runs the window's second command. A key with no text is
+// hidden.
+class SoftKeyBar final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SoftKeyBar)
+
+public:
+    explicit SoftKeyBar(QWidget* parent = nullptr);
+
+    // The left key opens menu, which pops up above the bar.
+    QPushButton* SetMenuKey(const QString& text, int tag, QMenu* menu);
+    QPushButton* SetLeftKey(const QString& text, int tag);
+    QPushButton* SetRightKey(const QString& text, int tag);
+
+    QPushButton* LeftKey() const { return left_; }
+    QPushButton* RightKey() const { return right_; }
+
+signals:
+    // A key that runs a command was pressed.
+    void leftPressed();
+    void rightPressed();
+
+private:
+    QPushButton* left_;
+    QPushButton* right_;
+};
+
+}  // namespace tarvik::ui

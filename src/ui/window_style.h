@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+namespace tarvik::ui {
+
+// The font of the program's windows: Tahoma where the system has it, else its sans-serif, at
+// the desktop's own size so that texts read well on a large screen.
+QFont WindowFont();
+
+// The bold italic 28-pixel font of the "Тарвик" title.
+QFont TitleFont();
+
+// A 40 x 55 logo from the compiled-in resources (":/FORM1_IMAGELIST1" and the like), with
+// white made transparent.
+QPixmap LogoPixmap(const QString& resource);
+
+// The panel along a window's top: the logo, the shadowed yellow title and a second line
+// below it, a label named secondLineName; height is the panel's.
+QWidget* MakeTitlePanel(const QString& logoResource, const QString& secondLine, const QString& secondLineName,
+                        int height, QWidget* parent);
+
+// Moves window to the middle of the screen it is on.
+void CentreOnScreen(QWidget* window);
+
+// Moves window over the middle of its parent, kept on the parent's screen.
+void CentreOnParent(QWidget* window);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,110 @@
+#include "web/html_view.h"
+
+#include <QChildEvent>
+#include <QFontDatabase>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include "web/page_scheme.h"
+#include "web/reader_page.h"
+#include "web/request_guard.h"
+
+namespace tarvik::web {
+
+void HtmlView::RegisterSchemes() {
+    QWebEngineUrlScheme scheme(kPageScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+HtmlView::HtmlView(Kind kind, QWidget* parent)
+    : QWidget(parent),
+      profile_(new QWebEngineProfile(this)),
+      pages_(new PageSchemeHandler(this)),
+      view_(new QWebEngineView(this)),
+      kind_(kind) {
+    profile_->installUrlSchemeHandler(kPageScheme, pages_);
+    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    QWebEnginePage* page = nullptr;
+    if (kind == Kind::ReaderPages) {
+        profile_->setUrlRequestInterceptor(new RequestGuard(profile_));
+        page = new ReaderPage(profile_, view_);
+        QWebEngineSettings* settings = page->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+        // Pages name no fonts: they read best in the desktop's own sans-serif.
+        settings->setFontFamily(QWebEngineSettings::StandardFont,
+                                QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        view_->setAcceptDrops(false);
+    } else {
+        page = new QWebEnginePage(profile_, view_);
+    }
+    view_->setPage(page);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        // The engine may forget the zoom when a new document comes in.
+        ApplyZoom();
+        emit loadFinished(ok);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    setFocusProxy(view_);
+    view_->installEventFilter(this);
+    ApplyZoom();
+}
+
+// The engine puts its own widget inside the view for the page; on a reader page that widget
+// claims no shortcut, so the window's keys (arrows for next and back) reach the window.
+bool HtmlView::eventFilter(QObject* watched, QEvent* event) {
+    if (kind_ == Kind::ReaderPages) {
+        if (watched == view_ && event->type() == QEvent::ChildAdded) {
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        } else if (watched != view_ && event->type() == QEvent::ShortcutOverride) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The page goes before its profile: the engine wants no page left on a deleted profile.
+HtmlView::~HtmlView() { delete view_; }
+
+void HtmlView::EnableContextMenu() { view_->setContextMenuPolicy(Qt::DefaultContextMenu); }
+
+void HtmlView::ShowHtml(std::u16string_view html) {
+    // A byte order mark settles the encoding before the engine guesses it.
+    QByteArray document("\xEF\xBB\xBF");
+    document += QString::fromUtf16(html.data(), static_cast<qsizetype>(html.size())).toUtf8();
+    pages_->SetDocument(std::move(document));
+    // A new URL each time, so the engine never serves an older document from its cache.
+    view_->load(QUrl(QStringLiteral("%1:page/%2").arg(QLatin1String(kPageScheme)).arg(++documentNumber_)));
+}
+
+void HtmlView::Navigate(const QUrl& url) { view_->load(url); }
+
+void HtmlView::SetZoomLevel(std::int32_t level) {
+    zoomLevel_ = level;
+    ApplyZoom();
+}
+
+void HtmlView::StopLoading() { view_->stop(); }
+
+void HtmlView::ApplyZoom() {
+    const std::int32_t nearest = std::clamp<std::int32_t>(zoomLevel_, 0, std::size(kZoomFactors) - 1);
+    view_->setZoomFactor(kZoomFactors[nearest]);
+}
+
+}  // namespace tarvik::web

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+#include <QWidget>
+#include <cstdint>
+
+#include "reader/platform.h"
+
+class QWebEngineView;
+class QWebEngineProfile;
+
+namespace tarvik::web {
+
+class PageSchemeHandler;
+
+// The program's HTML view: a web engine view that fills its host and takes whole documents
+// or URLs. Reader pages come from base files, so a view for them runs no JavaScript, loads
+// nothing remote, follows no link and opens no window; a browser view for the web windows
+// keeps JavaScript and goes where its pages lead. Every view has a profile of its own that
+// keeps nothing on disk.
+class HtmlView final : public QWidget, public tarvik::HtmlView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HtmlView)
+
+public:
+    enum class Kind { ReaderPages, Browser };
+
+    // The five text sizes, smallest to largest.
+    static constexpr double kZoomFactors[] = {0.75, 0.9, 1.0, 1.25, 1.6};
+    static constexpr std::int32_t kDefaultZoomLevel = 2;
+
+    // Registers the scheme that serves shown documents; call once before the application object.
+    static void RegisterSchemes();
+
+    explicit HtmlView(Kind kind, QWidget* parent = nullptr);
+    ~HtmlView() override;
+
+    // A long press or right click opens the engine's context menu (off until enabled).
+    void EnableContextMenu();
+    // Replaces the document shown with html, whatever its size.
+    void ShowHtml(std::u16string_view html) override;
+    // Loads url in place of the document shown.
+    void Navigate(const QUrl& url);
+    // Levels outside 0..4 are shown at the nearest level.
+    void SetZoomLevel(std::int32_t level) override;
+    void StopLoading();
+
+    std::int32_t ZoomLevel() const { return zoomLevel_; }
+    QWebEngineView* view() const { return view_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // A document handed to ShowHtml or a URL handed to Navigate finished loading.
+    void loadFinished(bool ok);
+
+private:
+    void ApplyZoom();
+
+    QWebEngineProfile* profile_;
+    PageSchemeHandler* pages_;
+    QWebEngineView* view_;
+    Kind kind_;
+    std::int32_t zoomLevel_ = kDefaultZoomLevel;
+    std::uint64_t documentNumber_ = 0;
+};
+
+}  // namespace tarvik::web
