@@ -15,6 +15,7 @@
 #include "cli/cli_error.h"
 #include "cli/file_output.h"
 #include "cli/fortune.h"
+#include "cli/reader_commands.h"
 #include "text/cp1251.h"
 #include "text/lines.h"
 #include "text/utf8.h"
@@ -41,6 +42,17 @@ const char* const kUsage =
     "                 [--items ONE,FEW,MANY] [--options WORDS]\n"
     "                                     a base from fortune files (items parted by % lines)\n"
     "  append EXE BASE.trv... -o OUT      a copy of EXE carrying the bases appended to it\n"
+    "  page PATH [--base K] (--description | --item I) [--night] [--stars]\n"
+    "       [--after-night-switches N]\n"
+    "                                     the document the reader shows for the description\n"
+    "                                     page or stored item I, after N night-mode switches\n"
+    "  text PATH [--base K] (--description | --item I) [--night] [--stars]\n"
+    "                                     that page as plain text, as the copy command gives it\n"
+    "  find PATH [--base K] PATTERN...    the stored index of each item the reader's search\n"
+    "                                     shows, pattern after pattern (masks * and ?)\n"
+    "  random PATH [--base K] [--seed S] [--stars]\n"
+    "                                     one item as plain text: the first Next after the\n"
+    "                                     description page, the base opened with seed S\n"
     "  --help                             this text\n";
 
 namespace {
@@ -213,6 +225,13 @@ const std::vector<Command>& Commands() {
          ImportFortune,
          {"-o", "--id", "--name"}},
         {"append", {{"-o"}, {}, 2, SIZE_MAX}, Append, {"-o"}},
+        {"page",
+         {{"--base", "--item", "--after-night-switches"}, {"--description", "--night", "--stars"}, 1, 1},
+         PageCommand,
+         {}},
+        {"text", {{"--base", "--item"}, {"--description", "--night", "--stars"}, 1, 1}, TextCommand, {}},
+        {"find", {{"--base"}, {}, 2, SIZE_MAX}, FindCommand, {}},
+        {"random", {{"--base", "--seed"}, {"--stars"}, 1, 1}, RandomCommand, {}},
     };
     return commands;
 }

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "base/catalogue.h"
+#include "base/fixtures.h"
+#include "base/item_loading.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+
+namespace tarvik {
+namespace {
+
+std::string Tool(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    RunCommand(args, out);
+    return out.str();
+}
+
+std::string Failure(const std::vector<std::string>& args) {
+    try {
+        Tool(args);
+    } catch (const CliError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+class ReaderCommandsTest : public ::testing::Test {
+protected:
+    // Packs a base from its source (UTF-8) and returns the path of its file.
+    std::string Pack(const std::string& id, const std::string& source) {
+        test::WriteFile(dir / (id + ".txt"), source);
+        const std::string base = (dir / (id + ".trv")).string();
+        Tool({"pack", (dir / (id + ".txt")).string(), "-o", base});
+        return base;
+    }
+
+    test::TempDir dir;
+};
+
+const std::string kRude =
+    "id=rude\nname=Грубости <i>всякие</i>\ndescr=Для взрослых & не только\nitems=фраза,фразы,фраз\n"
+    "options=Obscene,header\ndate=01.02.2009\n\n"
+    "Заголовок|Ну, бля, \"приехали\"|<конец>\n"
+    "Вот сука!\n"
+    "Просто кот.\n";
+
+TEST_F(ReaderCommandsTest, PageIsTheWholeDocumentTheReaderShows) {
+    const std::string base = Pack("rude", kRude);
+    EXPECT_EQ(Tool({"page", base, "--description"}),
+              "<html><body>\r\n"
+              "<h3 align=center>Грубости <i>всякие</i></h3>\r\n"
+              "<p>Для взрослых & не только</p>\r\n"
+              "<ul>\r\n"
+              "<li>В базе 3 фразы.</li>\r\n"
+              "<li>База обновлена 01.02.2009</li>\r\n"
+              "</ul>\r\n"
+              "<p><b>Внимание!</b> Текст может содержать ненормативную лексику! "
+              "Используйте меню &laquo;Антимат&raquo; для ее исключения.</p>\r\n"
+              "\r\n</html></body>");
+    EXPECT_EQ(Tool({"page", base, "--item", "0"}),
+              "<html><body><h3 align=center>Заголовок</h3>Ну, бля, "
+              "&quot;приехали&quot;<br>&lt;конец&gt;</html></body>");
+    EXPECT_EQ(Tool({"page", base, "--item", "0", "--night", "--stars"}),
+              "<html><body bgcolor=\"black\" text=#00FF00><h3 align=center>Заголовок</h3>Ну, бл*, "
+              "&quot;приехали&quot;<br>&lt;конец&gt;</html></body>");
+    // Each switch of night mode wraps the page in the frame of the new mode.
+    EXPECT_EQ(Tool({"page", base, "--item", "2", "--after-night-switches", "2"}),
+              "<html><body><html><body bgcolor=\"black\" text=#00FF00><html><body>Просто кот.</html></body>"
+              "</html></body></html></body>");
+    EXPECT_EQ(Tool({"page", base, "--description", "--night", "--stars", "--after-night-switches", "1"})
+                  .substr(0, 28),
+              "<html><body><html><body bgco");
+}
+
+TEST_F(ReaderCommandsTest, TextIsWhatTheCopyCommandGives) {
+    const std::string base = Pack("rude", kRude);
+    EXPECT_EQ(Tool({"text", base, "--item", "0", "--stars"}),
+              "Заголовок\r\nНу, бл*, \"приехали\"\r\n<конец>");
+    EXPECT_EQ(Tool({"text", base, "--item", "1", "--night"}), "Вот сука!");
+    EXPECT_EQ(Tool({"text", base, "--description"}),
+              "Грубости всякие\r\n \r\nДля взрослых & не только \r\nВ базе 3 фразы. \r\nБаза обновлена "
+              "01.02.2009 \r\n"
+              " \r\nВнимание! Текст может содержать ненормативную лексику! Используйте меню «Антимат» для ее "
+              "исключения. ");
+}
+
+TEST_F(ReaderCommandsTest, HtmlBasesAreShownUnescaped) {
+    const std::string base =
+        Pack("tags", "id=tags\noptions=html\n\n<b>Жирный</b> &amp; <i>курсив</i>\nещё\n");
+    EXPECT_EQ(Tool({"page", base, "--item", "0"}),
+              "<html><body>\r\n<b>Жирный</b> &amp; <i>курсив</i>\r\n</html></body>");
+    EXPECT_EQ(Tool({"text", base, "--item", "0"}), "Жирный & курсив ");
+}
+
+TEST_F(ReaderCommandsTest, FindPrintsEveryItemTheSearchShows) {
+    const std::string base = Pack("cats", "id=cats\n\nКот\nпёс\nкит и кот\nКАТЕР\nёж\n");
+    EXPECT_EQ(Tool({"find", base, "кот"}), "0\n2\n");
+    EXPECT_EQ(Tool({"find", base, "к?т", "ЁЖ", "ничего", "*"}), "0\n2\n3\n4\n0\n1\n2\n3\n4\n");
+    EXPECT_EQ(Tool({"find", base, ""}), "");
+    EXPECT_EQ(Failure({"find", base}), "find: too few arguments");
+    EXPECT_EQ(Failure({"find", base, "\xFF"}), "PATTERN \"\xFF\" is not UTF-8");
+}
+
+TEST_F(ReaderCommandsTest, RandomShowsTheFirstNextAfterTheDescriptionPage) {
+    const std::string base = Pack("five", "id=five\n\nодин\nдва|два\nтри\nчетыре\nпять\n");
+    const BaseCatalogue catalogue = CatalogueFromFile(base);
+    const std::vector<std::string> words = {"один\n", "два\nдва\n", "три\n", "четыре\n", "пять\n"};
+    for (const std::uint32_t seed : {0u, 1u, 12345u, 4294967295u}) {
+        std::mt19937 generator(seed);
+        const std::vector<std::int32_t> order =
+            BuildDisplayOrder(5, catalogue.Bases[0].HeaderText, generator);
+        EXPECT_EQ(Tool({"random", base, "--seed", std::to_string(seed)}), words[order[2]]) << seed;
+    }
+    // Without shuffling, the first Next shows the third stored item; with two items, the first.
+    EXPECT_EQ(Tool({"random", Pack("plain", "id=plain\noptions=noshuffle\n\nа\nб\nв\n"), "--seed", "7"}),
+              "в\n");
+    EXPECT_EQ(Tool({"random", Pack("two", "id=two\noptions=noshuffle\n\nа\nб\n"), "--seed", "7"}), "а\n");
+    EXPECT_EQ(Tool({"random", Pack("one", "id=one\n\nсука\n"), "--stars"}), "с*ка\n");
+}
+
+TEST_F(ReaderCommandsTest, WrongArgumentsFailWithOneLine) {
+    const std::string base = Pack("rude", kRude);
+    EXPECT_EQ(Failure({"page", base}), "page needs either --description or --item");
+    EXPECT_EQ(Failure({"text", base, "--description", "--item", "0"}),
+              "text needs either --description or --item");
+    EXPECT_EQ(Failure({"page", base, "--item", "3"}), "--item must be a whole number from 0 to 2, not \"3\"");
+    EXPECT_EQ(Failure({"page", base, "--item", "0", "--after-night-switches", "1001"}),
+              "--after-night-switches must be a whole number from 0 to 1000, not \"1001\"");
+    EXPECT_EQ(Failure({"text", base, "--item", "0", "--after-night-switches", "1"}),
+              "unknown option --after-night-switches for text");
+    EXPECT_EQ(Failure({"random", base, "--seed", "-1"}),
+              "--seed must be a whole number from 0 to 4294967295, not \"-1\"");
+
+    test::WriteFile(dir / "empty.trv", test::MakeRecord({"id=empty"}, {}));
+    EXPECT_EQ(Failure({"random", (dir / "empty.trv").string()}), "base 0 holds no items");
+    EXPECT_EQ(Failure({"page", (dir / "empty.trv").string(), "--item", "0"}), "base 0 holds no items");
+}
+
+}  // namespace
+}  // namespace tarvik
