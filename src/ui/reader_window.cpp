@@ -37,12 +37,14 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     menu->setObjectName("readerMenu");
     BuildMenu(menu);
     keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu);
+    // The soft key "Далее" stands for an action of its own, so it is found by its tag like the rest.
     QPushButton* next = keys_->SetRightKey(QStringLiteral("Далее"), NextTag);
-    connect(keys_, &SoftKeyBar::rightPressed, this, [this] { Run(NextTag); });
     auto* nextAction = new QAction(QStringLiteral("Далее"), this);
     nextAction->setData(NextTag);
-    connect(nextAction, &QAction::visibleChanged, next, [next, nextAction] { next->setVisible(nextAction->isVisible()); });
     actions_.insert(NextTag, nextAction);
+    connect(nextAction, &QAction::triggered, this, [this] { Run(NextTag); });
+    connect(nextAction, &QAction::visibleChanged, next, [next, nextAction] { next->setVisible(nextAction->isVisible()); });
+    connect(keys_, &SoftKeyBar::rightPressed, nextAction, &QAction::trigger);
 
     // The keys a desktop reader expects, beside the menu's access letters.
     const auto shortcut = [this](QKeySequence keys, int tag) {

@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -84,10 +85,29 @@ HtmlView::~HtmlView() { delete view_; }
 
 void HtmlView::EnableContextMenu() { view_->setContextMenuPolicy(Qt::DefaultContextMenu); }
 
+namespace {
+
+// Switching night mode wraps the page shown in one more frame, the new one outside. The engine
+// lends a later <body> tag's colours to the first body when the first sets none, so a page
+// switched back to day would stay black: the view renders every body tag after the first as
+// an inert element, and the outermost frame decides the colours.
+void LetTheOutermostFrameDecide(QString& html) {
+    static const QRegularExpression laterBody(QStringLiteral("<body(?=[\\s>/])"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const qsizetype first = html.indexOf(laterBody);
+    if (first < 0) return;
+    qsizetype at = first + 1;
+    while ((at = html.indexOf(laterBody, at)) >= 0) html.replace(at + 1, 4, QStringLiteral("tarvik-frame"));
+}
+
+}  // namespace
+
 void HtmlView::ShowHtml(std::u16string_view html) {
+    QString page = QString::fromUtf16(html.data(), static_cast<qsizetype>(html.size()));
+    if (kind_ == Kind::ReaderPages) LetTheOutermostFrameDecide(page);
     // A byte order mark settles the encoding before the engine guesses it.
     QByteArray document("\xEF\xBB\xBF");
-    document += QString::fromUtf16(html.data(), static_cast<qsizetype>(html.size())).toUtf8();
+    document += page.toUtf8();
     pages_->SetDocument(std::move(document));
     // A new URL each time, so the engine never serves an older document from its cache.
     view_->load(QUrl(QStringLiteral("%1:page/%2").arg(QLatin1String(kPageScheme)).arg(++documentNumber_)));

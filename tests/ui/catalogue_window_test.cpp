@@ -1,0 +1,202 @@
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "base/fixtures.h"
+#include "reader/program_state.h"
+#include "reader/reader.h"
+#include "ui/catalogue_window.h"
+#include "ui/qt_platform.h"
+#include "ui/reader_window.h"
+#include "ui/single_instance.h"
+#include "ui_test_support.h"
+#include "web/html_view.h"
+
+using tarvik::ui::CatalogueWindow;
+using tarvik::ui::ReaderWindow;
+
+class CatalogueWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        using tarvik::test::MakeBase;
+        tarvik::test::WriteFile(dir.path() / "a.trv", MakeBase("a", {"first", "second", "third"}, "noshuffle"));
+        std::string broken = MakeBase("b", {"will not load"});
+        broken.back() ^= 1;
+        tarvik::test::WriteFile(dir.path() / "b.trv", broken);
+        tarvik::test::WriteFile(dir.path() / "c.trv",
+                                tarvik::test::MakeRecord({"id=c", "name=\xD6\xE8\xF2\xE0\xF2\xFB"}, {"x", "y"}));
+        catalogue = tarvik::CatalogueFromFolder(dir.path());
+        QCOMPARE(catalogue.Count(), 3);
+    }
+
+    void listsTheBasesInCatalogueOrder() {
+        CatalogueWindow window(program, settings);
+        QVERIFY(window.ShowCatalogue(catalogue));
+        QStringList rows;
+        for (int i = 0; i < window.BaseList()->count(); ++i) rows << window.BaseList()->item(i)->text();
+        QCOMPARE(rows, QStringList({"Base a", "Base b", "Цитаты"}));
+        QCOMPARE(window.BaseList()->currentRow(), 0);
+    }
+
+    void theMenuHoldsFourCommandsAndTwoSeparators() {
+        CatalogueWindow window(program, settings);
+        QStringList entries;
+        for (QAction* action : window.Menu()->actions()) {
+            entries << (action->isSeparator() ? QString("-") : action->text() + " " + action->data().toString());
+        }
+        QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104", "-",
+                                       "В&ыход 109"}));
+        auto* open = window.findChild<QPushButton*>("rightSoftKey");
+        QCOMPARE(open->text(), QString("Открыть"));
+        QCOMPARE(open->property("tag").toInt(), 110);
+        QCOMPARE(window.findChild<QPushButton*>("leftSoftKey")->property("tag").toInt(), 100);
+    }
+
+    void noBaseIsReportedAndEndsTheStart() {
+        CatalogueWindow window(program, settings);
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        QVERIFY(!window.ShowCatalogue(tarvik::BaseCatalogue()));
+        QCOMPARE(seen.text, QString("Ошибка: не найдено ни одной базы!"));
+        QCOMPARE(seen.title, QString("tarvik"));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+    }
+
+    // Enter, a double click and the soft key all open the selected base; afterwards the same
+    // row is selected and the list has the focus.
+    void opensTheSelectedBaseAndComesBackToIt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("soft key") << "soft key";
+    }
+
+    void opensTheSelectedBaseAndComesBackToIt() {
+        QFETCH(QString, how);
+        CatalogueWindow window(program, settings);
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.BaseList()->setCurrentRow(2);
+
+        QString opened;
+        tarvik::test::WhenModal([&opened](QWidget* modal) {
+            auto* reader = qobject_cast<ReaderWindow*>(modal);
+            if (!reader) return false;
+            opened = QString::number(reader->Engine()->State().BaseIndex);
+            reader->Action(ReaderWindow::CloseTag)->trigger();
+            return true;
+        });
+        if (how == "enter") {
+            QTest::keyClick(window.BaseList(), Qt::Key_Return);
+        } else if (how == "double click") {
+            const QRect row = window.BaseList()->visualItemRect(window.BaseList()->item(2));
+            QTest::mouseClick(window.BaseList()->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(window.BaseList()->viewport(), Qt::LeftButton, {}, row.center());
+        } else {
+            window.findChild<QPushButton*>("rightSoftKey")->click();
+        }
+        QCOMPARE(opened, QString("2"));
+        QCOMPARE(window.BaseList()->currentRow(), 2);
+        QCOMPARE(window.focusWidget(), window.BaseList());
+        QVERIFY(window.isVisible());
+    }
+
+    // A base that fails to load is reported, and the catalogue window, the program's main
+    // window, closes.
+    void aBaseThatFailsToLoadEndsTheProgram() {
+        CatalogueWindow window(program, settings);
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.BaseList()->setCurrentRow(1);
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        bool readerShown = false;
+        tarvik::test::WhenModal([&readerShown](QWidget* modal) {
+            readerShown = readerShown || qobject_cast<ReaderWindow*>(modal);
+            return false;
+        });
+        window.OpenSelectedBase();
+        QCOMPARE(seen.text, QString("Ошибка загрузки базы!"));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY(!window.isVisible());
+        QVERIFY(!readerShown);
+    }
+
+    void oneInstancePerUser() {
+        QTemporaryDir runtime;
+        tarvik::ui::SingleInstance first(runtime.path());
+        QVERIFY(first.Claim());
+        QSignalSpy activated(&first, &tarvik::ui::SingleInstance::activationRequested);
+        tarvik::ui::SingleInstance second(runtime.path());
+        QVERIFY(!second.Claim());
+        QVERIFY(activated.wait(5000) || activated.count() == 1);
+        QCOMPARE(activated.count(), 1);
+
+        // Only the one fixed message brings the window up.
+        QLocalSocket stranger;
+        stranger.connectToServer(runtime.filePath("tarvik.socket"));
+        QVERIFY(stranger.waitForConnected(1000));
+        stranger.write("raise yourself!!");
+        stranger.waitForBytesWritten(1000);
+        QTest::qWait(200);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void aCrashedInstanceBlocksNoLaterStart() {
+        QTemporaryDir runtime;
+        {
+            QFile lock(runtime.filePath("tarvik.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            // The lock of a process that is gone, as a crash leaves it.
+            lock.write("999999\ntarvik\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QFile(runtime.filePath("tarvik.socket")).open(QIODevice::WriteOnly);
+        }
+        tarvik::ui::SingleInstance next(runtime.path());
+        QVERIFY(next.Claim());
+    }
+
+    // The program itself: a second start while the first runs ends at once with exit code 0.
+    void aSecondStartOfTheProgramEndsAtOnce() {
+        const QString program = QStringLiteral(TARVIK_PROGRAM);
+        QTemporaryDir runtime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(program);
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath("tarvik.socket")), 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(program);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+
+private:
+    tarvik::test::TempDir dir;
+    tarvik::BaseCatalogue catalogue;
+    tarvik::ProgramState program;
+    tarvik::ui::QtSettingsStore settings;
+};
+
+TARVIK_WINDOW_TEST_MAIN(CatalogueWindowTest)
+#include "catalogue_window_test.moc"

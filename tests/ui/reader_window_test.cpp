@@ -1,0 +1,229 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QtTest>
+
+#include "base/fixtures.h"
+#include "reader/program_state.h"
+#include "text/cp1251.h"
+#include "ui/qt_platform.h"
+#include "ui/reader_window.h"
+#include "ui_test_support.h"
+#include "web/html_view.h"
+
+using tarvik::ui::ReaderWindow;
+
+namespace {
+
+// Items written in Russian, stored in code page 1251.
+std::string Cp(const QString& text) { return *tarvik::EncodeCp1251(text.toStdU16String()); }
+
+}  // namespace
+
+class ReaderWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        using tarvik::test::MakeBase;
+        using tarvik::test::MakeRecord;
+        tarvik::test::WriteFile(dir.path() / "a_five.trv",
+                                MakeBase("a_five", {"one", "two|second line", "three", "four", "five"}, "noshuffle"));
+        tarvik::test::WriteFile(dir.path() / "b_single.trv", MakeBase("b_single", {"the only one"}));
+        tarvik::test::WriteFile(
+            dir.path() / "c_search.trv",
+            MakeRecord({"id=c_search", "name=Search", "options=noshuffle,obscene"},
+                       {Cp("кот и пёс"), Cp("собака"), Cp("котлета"), Cp("КОТ"), Cp("ёж")}));
+        catalogue = tarvik::CatalogueFromFolder(dir.path());
+        QCOMPARE(catalogue.Count(), 3);
+    }
+
+    void init() {
+        program = tarvik::ProgramState();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").clear();
+    }
+
+    // Next and Back walk the reading order with wrap-around; the first Next after the
+    // description page shows the third stored item.
+    void pagesThroughANoShuffleBase() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
+        const QStringList forward = {"three", "four", "five", "one", "two\nsecond line"};
+        for (const QString& item : forward) {
+            window.Action(ReaderWindow::NextTag)->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(Shown(window), item, 5000);
+        }
+        QTest::keyClick(&window, Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("one"), 5000);
+        window.Action(ReaderWindow::PreviousTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("five"), 5000);
+        QTest::keyClick(&window, Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("one"), 5000);
+        window.close();
+    }
+
+    void aSingleItemShowsAtOnceWithoutMoving() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(1));
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("the only one"), 10000);
+        for (const int tag : {ReaderWindow::NextTag, ReaderWindow::PreviousTag, ReaderWindow::SeparatorTag,
+                              ReaderWindow::FindTag, ReaderWindow::FindNextTag, ReaderWindow::AntiMatTag}) {
+            QVERIFY2(!window.Action(tag)->isVisible(), qPrintable(QString::number(tag)));
+        }
+        QVERIFY(!window.Action(ReaderWindow::CopyTag)->isVisible());
+        QVERIFY(!window.Action(ReaderWindow::FilterExcludeTag)->isEnabled());
+        window.close();
+    }
+
+    // Each switch wraps the last page in one more frame, the newest outside.
+    void nightModeSwitchedTwice() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        window.Action(ReaderWindow::NextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("three"), 10000);
+        QVERIFY(!window.Action(ReaderWindow::NightModeTag)->isChecked());
+
+        window.Action(ReaderWindow::NightModeTag)->trigger();
+        QVERIFY(program.Settings.NightMode);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownHtml(window).contains("bgcolor=\"black\""), 5000);
+        window.Action(ReaderWindow::NightModeTag)->trigger();
+        QVERIFY(!program.Settings.NightMode);
+        QCOMPARE(program.LastPageHtml,
+                 u"<html><body><html><body bgcolor=\"black\" text=#00FF00><html><body>three"
+                 u"</html></body></html></body></html></body>");
+        // The page shows day colours again, the outermost frame's.
+        QTRY_VERIFY_WITH_TIMEOUT(ShownHtml(window).contains("<body>"), 5000);
+        QCOMPARE(Shown(window), QString("three"));
+        window.close();
+    }
+
+    // Every way of closing saves the settings, and the next window starts from them.
+    void settingsSurviveCloseAndReopen() {
+        {
+            ReaderWindow window(program, catalogue, settings, nullptr);
+            QVERIFY(window.Open(0));
+            window.show();
+            window.Action(ReaderWindow::SmallestTag + 3)->trigger();
+            QCOMPARE(window.View()->ZoomLevel(), 3);
+            window.Action(ReaderWindow::FilterOffTag + 1)->trigger();
+            window.Action(ReaderWindow::CloseTag)->trigger();
+        }
+        QCOMPARE(Stored("FontSize"), QVariant(3));
+        QCOMPARE(Stored("AntiMat"), QVariant(1));
+        QCOMPARE(Stored("NightMode"), QVariant(0));
+
+        program = tarvik::ProgramState();
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(2));
+        window.show();
+        QTRY_VERIFY(window.Action(ReaderWindow::SmallestTag + 3)->isChecked());
+        QVERIFY(window.Action(ReaderWindow::FilterOffTag + 1)->isChecked());
+        QVERIFY(window.Action(ReaderWindow::AntiMatTag)->isVisible());
+        QCOMPARE(window.View()->ZoomLevel(), 3);
+        window.Action(ReaderWindow::NightModeTag)->trigger();
+        window.close();  // the title-bar button
+        QCOMPARE(Stored("NightMode"), QVariant(1));
+    }
+
+    void damagedSettingsLeaveTheReaderUsable_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<int>("checkedSize");
+        QTest::addColumn<int>("checkedFilter");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("empty") << QByteArray() << false << 2 << 0 << 2;
+        QTest::newRow("binary garbage") << QByteArray("\x00\xFF\x13[General\x00\x01=\xFE\n", 16) << false << 2 << 0 << 2;
+        QTest::newRow("strings") << QByteArray("[General]\nNightMode=yes\nFontSize=big\nAntiMat=@Variant(x)\n") << false
+                                 << 0 << 0 << 0;
+        QTest::newRow("huge numbers") << QByteArray("[General]\nNightMode=99999999999\nFontSize=123456\nAntiMat=-7\n")
+                                      << false << 2 << 0 << 4;
+        QTest::newRow("out of range") << QByteArray("[General]\nNightMode=5\nFontSize=9\nAntiMat=2\n") << true << 2 << 2
+                                      << 4;
+    }
+
+    // Unreadable values read as 0, absent ones keep the defaults, out-of-range ones are kept
+    // and shown at the nearest size.
+    void damagedSettingsLeaveTheReaderUsable() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, night);
+        QFETCH(int, checkedSize);
+        QFETCH(int, checkedFilter);
+        QFETCH(int, zoom);
+        {
+            QFile settingsFile(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").fileName());
+            QVERIFY(settingsFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            settingsFile.write(file);
+        }
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(2));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
+        QCOMPARE(window.Action(ReaderWindow::NightModeTag)->isChecked(), night);
+        QVERIFY(window.Action(ReaderWindow::SmallestTag + checkedSize)->isChecked());
+        QVERIFY(window.Action(ReaderWindow::FilterOffTag + checkedFilter)->isChecked());
+        QCOMPARE(qBound(0, window.View()->ZoomLevel(), 4), zoom);
+        window.Action(ReaderWindow::NextTag)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!Shown(window).contains("В базе"), 5000);
+        window.close();
+    }
+
+    // Find starts from the first stored item, Find next goes on, the end says so; a cancelled
+    // dialog leaves the search as it was; no search moves the reader's position.
+    void searchFlows() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(2));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
+
+        tarvik::test::AnswerNextSearch("Кот", "Найти");
+        window.Action(ReaderWindow::FindTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("кот и пёс"), 5000);
+        window.Action(ReaderWindow::FindNextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("котлета"), 5000);
+
+        tarvik::test::AnswerNextSearch("собака", "Отмена");
+        window.Action(ReaderWindow::FindTag)->trigger();
+        window.Action(ReaderWindow::FindNextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("КОТ"), 5000);
+
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        window.Action(ReaderWindow::FindNextTag)->trigger();
+        QCOMPARE(seen.text, QString("Ничего не найдено."));
+        QCOMPARE(seen.title, QString("tarvik"));
+        QCOMPARE(seen.icon, int(QMessageBox::Warning));
+        QCOMPARE(program.SearchNext, 4);
+
+        tarvik::test::AnswerNextSearch("к?т", "Найти");
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(&window, QKeySequence::Find);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("кот и пёс"), 5000);
+
+        // The position stood at the description page: Next shows the third stored item.
+        window.Action(ReaderWindow::NextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("котлета"), 5000);
+        window.close();
+    }
+
+private:
+    QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }
+    QString ShownHtml(ReaderWindow& window) { return tarvik::test::ShownHtml(window.View()); }
+    QVariant Stored(const char* name) {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value(name).toInt();
+    }
+
+    tarvik::test::TempDir dir;
+    tarvik::BaseCatalogue catalogue;
+    tarvik::ProgramState program;
+    tarvik::ui::QtSettingsStore settings;
+};
+
+TARVIK_WINDOW_TEST_MAIN(ReaderWindowTest)
+#include "reader_window_test.moc"

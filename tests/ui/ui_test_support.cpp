@@ -1,0 +1,91 @@
+#include "ui_test_support.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+#include <memory>
+
+#include "web/html_view.h"
+
+namespace tarvik::test {
+
+void PrepareWindowTests() {
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.filePath("runtime").toUtf8());
+    web::HtmlView::RegisterSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+namespace {
+
+// Waits for the engine's answer; an answer that comes after the wait gave up goes nowhere.
+template <typename Read>
+QString ReadBack(web::HtmlView* view, Read read) {
+    struct Answer {
+        QString text;
+        QEventLoop loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    read(view->view()->page(), [answer](const QString& text) {
+        answer->text = text;
+        answer->loop.quit();
+    });
+    QTimer::singleShot(5000, &answer->loop, &QEventLoop::quit);
+    answer->loop.exec();
+    return answer->text;
+}
+
+}  // namespace
+
+QString ShownText(web::HtmlView* view) {
+    return ReadBack(view, [](QWebEnginePage* page, auto done) { page->toPlainText(done); });
+}
+
+QString ShownHtml(web::HtmlView* view) {
+    return ReadBack(view, [](QWebEnginePage* page, auto done) { page->toHtml(done); });
+}
+
+void WhenModal(std::function<bool(QWidget*)> handle) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && handle(modal)) timer->deleteLater();
+    });
+    timer->start();
+}
+
+void AnswerNextMessageBox(MessageSeen* seen) {
+    WhenModal([seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        seen->icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    });
+}
+
+void AnswerNextSearch(const QString& text, const QString& key) {
+    WhenModal([text, key](QWidget* modal) {
+        if (modal->objectName() != QLatin1String("SearchDialog")) return false;
+        modal->findChild<QLineEdit*>("PatternEdit")->setText(text);
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->text() == key) button->click();
+        }
+        return true;
+    });
+}
+
+}  // namespace tarvik::test

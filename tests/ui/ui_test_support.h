@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "reader/platform.h"
+
+namespace tarvik::web {
+class HtmlView;
+}
+
+namespace tarvik::test {
+
+// Runs before QApplication: the page scheme, the sandbox off for root, offscreen windows,
+// and the settings file in a fresh folder of its own.
+void PrepareWindowTests();
+
+// The text the view shows now, read back from the engine; compare with QTRY_COMPARE, since
+// pages load in the background.
+QString ShownText(web::HtmlView* view);
+// The document the view shows now, as the engine serialises it.
+QString ShownHtml(web::HtmlView* view);
+
+// Hands each modal window that comes up to handle until it returns true.
+void WhenModal(std::function<bool(QWidget*)> handle);
+
+// What the next message box said, once it was answered with OK.
+struct MessageSeen {
+    QString text;
+    QString title;
+    int icon = 0;
+};
+void AnswerNextMessageBox(MessageSeen* seen);
+
+// Types text into the next search dialog and presses the soft key named key.
+void AnswerNextSearch(const QString& text, const QString& key);
+
+}  // namespace tarvik::test
+
+#define TARVIK_WINDOW_TEST_MAIN(TestClass)          \
+    int main(int argc, char** argv) {               \
+        tarvik::test::PrepareWindowTests();         \
+        QApplication app(argc, argv);               \
+        app.setOrganizationName("Tarvik");          \
+        TestClass test;                             \
+        return QTest::qExec(&test, argc, argv);     \
+    }
