@@ -56,6 +56,7 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     shortcut(Qt::Key_Left, PreviousTag);
     shortcut(QKeySequence::Find, FindTag);
     shortcut(QKeySequence::FindNext, FindNextTag);
+    shortcut(Qt::Key_Escape, CloseTag);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,5 @@
 #include "web/html_view.h"
 
-#include <QChildEvent>
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -62,22 +61,7 @@ HtmlView::HtmlView(Kind kind, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     setFocusProxy(view_);
-    view_->installEventFilter(this);
     ApplyZoom();
-}
-
-// The engine puts its own widget inside the view for the page; on a reader page that widget
-// claims no shortcut, so the window's keys (arrows for next and back) reach the window.
-bool HtmlView::eventFilter(QObject* watched, QEvent* event) {
-    if (kind_ == Kind::ReaderPages) {
-        if (watched == view_ && event->type() == QEvent::ChildAdded) {
-            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-        } else if (watched != view_ && event->type() == QEvent::ShortcutOverride) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // The page goes before its profile: the engine wants no page left on a deleted profile.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include "base/fixtures.h"
@@ -57,13 +58,18 @@ private slots:
             window.Action(ReaderWindow::NextTag)->trigger();
             QTRY_COMPARE_WITH_TIMEOUT(Shown(window), item, 5000);
         }
-        QTest::keyClick(&window, Qt::Key_Left);
+        // Keys go where the user's keys go: to the engine's widget, which holds the focus.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.View()->view()->isAncestorOf(window.focusWidget()));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("one"), 5000);
         window.Action(ReaderWindow::PreviousTag)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("five"), 5000);
-        QTest::keyClick(&window, Qt::Key_Right);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("one"), 5000);
-        window.close();
+        QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void aSingleItemShowsAtOnceWithoutMoving() {
