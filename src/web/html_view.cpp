@@ -1,5 +1,6 @@
 #include "web/html_view.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -61,7 +62,23 @@ HtmlView::HtmlView(Kind kind, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     setFocusProxy(view_);
+    if (kind == Kind::ReaderPages) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && view_->isAncestorOf(now)) now->installEventFilter(this);
+        });
+    }
     ApplyZoom();
+}
+
+// The engine's own widget inside the view claims keys such as Esc for the page. A reader page
+// has nothing to do with them, so there the window's shortcuts win: Esc closes, arrows turn
+// the page.
+bool HtmlView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched != view_) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The page goes before its profile: the engine wants no page left on a deleted profile.

@@ -49,6 +49,9 @@ public:
     std::int32_t ZoomLevel() const { return zoomLevel_; }
     QWebEngineView* view() const { return view_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A document handed to ShowHtml or a URL handed to Navigate finished loading.
     void loadFinished(bool ok);
