@@ -5,6 +5,7 @@
 #include "base/base_file.h"
 #include "base/header.h"
 #include "cli/cli_error.h"
+#include "cli/text_lines.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -48,17 +49,10 @@ BaseContent ParseBaseSource(std::string_view source) {
     BaseContent content;
     bool inHeader = true;
     std::size_t idLine = 0;
-    std::size_t number = 0;
-    while (!source.empty()) {
-        const std::size_t lf = source.find('\n');
-        std::string_view line = source.substr(0, lf);
-        source = lf == std::string_view::npos ? std::string_view() : source.substr(lf + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
+    ForEachTextLine(source, [&](std::string_view line, std::size_t number) {
         if (inHeader && line.empty()) {
             inHeader = false;
-            continue;
+            return;
         }
         std::string encoded = EncodeLine(line, number);
         if (inHeader) {
@@ -69,7 +63,7 @@ BaseContent ParseBaseSource(std::string_view source) {
             if (encoded.empty()) Fail(number, "empty item");
             content.Items.push_back(std::move(encoded));
         }
-    }
+    });
     if (inHeader) throw CliError("no empty line after the header");
     const std::string id = HeaderValue(JoinLines(content.HeaderLines), "id");
     if (id.empty()) throw CliError("the header has no id line");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/cli_error.h"
+#include "cli/text_lines.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -29,16 +30,10 @@ void Flush(std::vector<std::string_view>& lines, std::vector<std::string>& items
 std::vector<std::string> ReadFortuneItems(std::string_view text, const std::string& name) {
     std::vector<std::string> items;
     std::vector<std::string_view> lines;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ForEachTextLine(text, [&](std::string_view line, std::size_t number) {
         if (line == "%") {
             Flush(lines, items);
-            continue;
+            return;
         }
         const std::optional<std::u16string> decoded = Utf8ToUtf16(line);
         const std::string where = name + ":" + std::to_string(number) + ": ";
@@ -47,7 +42,7 @@ std::vector<std::string> ReadFortuneItems(std::string_view text, const std::stri
             throw CliError(where + "holds a character that a base cannot store");
         }
         lines.push_back(line);
-    }
+    });
     Flush(lines, items);
     for (std::string& item : items) item = *EncodeCp1251(*Utf8ToUtf16(item));
     return items;

@@ -7,27 +7,15 @@
 #include "base/item_loading.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/run_tool.h"
 
 namespace tarvik {
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string Tool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    RunCommand(args, out);
-    return out.str();
-}
-
-// The error a command fails with.
-std::string Failure(const std::vector<std::string>& args) {
-    try {
-        Tool(args);
-    } catch (const CliError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using test::Failure;
+using test::Tool;
 
 const std::string kSource =
     "id=proverbs\n"

@@ -8,24 +8,13 @@
 #include "base/item_loading.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/run_tool.h"
 
 namespace tarvik {
 namespace {
 
-std::string Tool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    RunCommand(args, out);
-    return out.str();
-}
-
-std::string Failure(const std::vector<std::string>& args) {
-    try {
-        Tool(args);
-    } catch (const CliError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using test::Failure;
+using test::Tool;
 
 class ReaderCommandsTest : public ::testing::Test {
 protected:
