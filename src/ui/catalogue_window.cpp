@@ -10,8 +10,8 @@
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
-#include "ui/soft_key_bar.h"
-#include "ui/window_style.h"
+#include "widgets/soft_key_bar.h"
+#include "widgets/window_style.h"
 
 namespace tarvik::ui {
 
@@ -21,17 +21,17 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
       settings_(settings),
       baseList_(new QListWidget(this)),
       menu_(new QMenu(this)),
-      keys_(new SoftKeyBar(this)) {
+      keys_(new widgets::SoftKeyBar(this)) {
     setObjectName("CatalogueWindow");
     setWindowTitle(QStringLiteral("Тарвик"));
-    setFont(WindowFont());
+    setFont(widgets::WindowFont());
 
     baseList_->setObjectName("BaseList");
     baseList_->setSelectionMode(QAbstractItemView::SingleSelection);
     baseList_->setSortingEnabled(false);
     baseList_->installEventFilter(this);
     // Rows a pointer can hit easily on a desktop screen.
-    QFont listFont = WindowFont();
+    QFont listFont = widgets::WindowFont();
     listFont.setPointSizeF(listFont.pointSizeF() * 1.2);
     baseList_->setFont(listFont);
     baseList_->setStyleSheet(QStringLiteral("QListWidget::item { padding: 5px 8px; }"));
@@ -52,17 +52,17 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
 
     keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu_);
     keys_->SetRightKey(QStringLiteral("Открыть"), OpenTag);
-    connect(keys_, &SoftKeyBar::rightPressed, this, &CatalogueWindow::OpenSelectedBase);
+    connect(keys_, &widgets::SoftKeyBar::rightPressed, this, &CatalogueWindow::OpenSelectedBase);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(MakeTitlePanel(QStringLiteral(":/FORM1_IMAGELIST1"), QStringLiteral("Цитатники"),
-                                     QStringLiteral("SubtitleLabel"), 57, this));
+    layout->addWidget(widgets::MakeTitlePanel(QStringLiteral(":/FORM1_IMAGELIST1"), QStringLiteral("Цитатники"),
+                                              QStringLiteral("SubtitleLabel"), 57, this));
     layout->addWidget(baseList_, 1);
     layout->addWidget(keys_);
     resize(420, 560);
-    CentreOnScreen(this);
+    widgets::CentreOnScreen(this);
 }
 
 bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {

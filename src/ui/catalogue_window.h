@@ -13,9 +13,11 @@ namespace tarvik {
 class SettingsStore;
 }
 
-namespace tarvik::ui {
-
+namespace tarvik::widgets {
 class SoftKeyBar;
+}
+
+namespace tarvik::ui {
 
 // The main window: the logo and title above the list of bases, "Меню" and "Открыть" below.
 // It opens a base in a reader window, and the About, update and online windows, each modally,
@@ -53,7 +55,7 @@ private:
     const BaseCatalogue* catalogue_ = nullptr;
     QListWidget* baseList_;
     QMenu* menu_;
-    SoftKeyBar* keys_;
+    widgets::SoftKeyBar* keys_;
 };
 
 }  // namespace tarvik::ui

@@ -13,9 +13,9 @@
 #include "reader/page_renderer.h"
 #include "reader/reader.h"
 #include "reader/reader_settings.h"
-#include "ui/soft_key_bar.h"
-#include "ui/window_style.h"
 #include "web/html_view.h"
+#include "widgets/soft_key_bar.h"
+#include "widgets/window_style.h"
 
 namespace tarvik::ui {
 
@@ -28,10 +28,10 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
       messages_(this),
       dialogs_(this),
       view_(new web::HtmlView(web::HtmlView::Kind::ReaderPages, this)),
-      keys_(new SoftKeyBar(this)) {
+      keys_(new widgets::SoftKeyBar(this)) {
     setObjectName("ReaderWindow");
     setWindowTitle(QStringLiteral("Тарвик"));
-    setFont(WindowFont());
+    setFont(widgets::WindowFont());
 
     auto* menu = new QMenu(this);
     menu->setObjectName("readerMenu");
@@ -44,7 +44,7 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     actions_.insert(NextTag, nextAction);
     connect(nextAction, &QAction::triggered, this, [this] { Run(NextTag); });
     connect(nextAction, &QAction::visibleChanged, next, [next, nextAction] { next->setVisible(nextAction->isVisible()); });
-    connect(keys_, &SoftKeyBar::rightPressed, nextAction, &QAction::trigger);
+    connect(keys_, &widgets::SoftKeyBar::rightPressed, nextAction, &QAction::trigger);
 
     // The keys a desktop reader expects, beside the menu's access letters.
     const auto shortcut = [this](QKeySequence keys, int tag) {
@@ -69,7 +69,7 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     view_->setFocus();
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
     resize(qMin(640, screen.width() - 40), qMin(760, screen.height() - 60));
-    CentreOnParent(this);
+    widgets::CentreOnParent(this);
 }
 
 ReaderWindow::~ReaderWindow() = default;

@@ -20,9 +20,11 @@ namespace tarvik::web {
 class HtmlView;
 }
 
-namespace tarvik::ui {
-
+namespace tarvik::widgets {
 class SoftKeyBar;
+}
+
+namespace tarvik::ui {
 
 // One opened base, a page at a time, with the reader's menu behind "Меню" and "Далее" as the
 // second soft key. Built hidden; Open fills it with a base, then the opener shows it modally.
@@ -81,7 +83,7 @@ private:
     QtClipboard clipboard_;
     SearchDialogs dialogs_;
     web::HtmlView* view_;
-    SoftKeyBar* keys_;
+    widgets::SoftKeyBar* keys_;
     QHash<int, QAction*> actions_;
     std::unique_ptr<Reader> reader_;
     bool shown_ = false;

@@ -5,15 +5,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ui/soft_key_bar.h"
-#include "ui/window_style.h"
+#include "widgets/soft_key_bar.h"
+#include "widgets/window_style.h"
 
 namespace tarvik::ui {
 
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new QLineEdit(this)) {
     setObjectName("SearchDialog");
     setWindowTitle(QStringLiteral("Поиск"));
-    setFont(WindowFont());
+    setFont(widgets::WindowFont());
 
     auto* prompt = new QLabel(QStringLiteral("Что ищем?"), this);
     prompt->setObjectName("PromptLabel");
@@ -24,11 +24,11 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new 
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     patternEdit_->setObjectName("PatternEdit");
 
-    auto* keys = new SoftKeyBar(this);
+    auto* keys = new widgets::SoftKeyBar(this);
     keys->SetLeftKey(QStringLiteral("Найти"), 1);
     keys->SetRightKey(QStringLiteral("Отмена"), 2);
-    connect(keys, &SoftKeyBar::leftPressed, this, [this] { Finish(DialogResult::Find); });
-    connect(keys, &SoftKeyBar::rightPressed, this, [this] { Finish(DialogResult::Cancel); });
+    connect(keys, &widgets::SoftKeyBar::leftPressed, this, [this] { Finish(DialogResult::Find); });
+    connect(keys, &widgets::SoftKeyBar::rightPressed, this, [this] { Finish(DialogResult::Cancel); });
     connect(patternEdit_, &QLineEdit::returnPressed, this, [this] { Finish(DialogResult::Find); });
 
     auto* layout = new QVBoxLayout(this);
@@ -37,7 +37,7 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new 
     layout->addWidget(hint, 1);
     layout->addWidget(keys);
     resize(360, 200);
-    CentreOnScreen(this);
+    widgets::CentreOnScreen(this);
     patternEdit_->setFocus();
 }
 

@@ -9,8 +9,6 @@ class QLineEdit;
 
 namespace tarvik::ui {
 
-class SoftKeyBar;
-
 // Asks for what to search: the prompt, the edit box and the hint about the masks, top to
 // bottom, with the soft keys "Найти" and "Отмена". A close request from the program is
 // refused; the title-bar button ends the dialog as "Найти" does, Esc as "Отмена".

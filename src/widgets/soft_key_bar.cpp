@@ -1,10 +1,10 @@
-#include "ui/soft_key_bar.h"
+#include "widgets/soft_key_bar.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 
-namespace tarvik::ui {
+namespace tarvik::widgets {
 namespace {
 
 void Label(QPushButton* key, const QString& text, int tag) {
@@ -52,4 +52,4 @@ QPushButton* SoftKeyBar::SetRightKey(const QString& text, int tag) {
     return right_;
 }
 
-}  // namespace tarvik::ui
+}  // namespace tarvik::widgets

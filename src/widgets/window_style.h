@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace tarvik::ui {
+namespace tarvik::widgets {
 
 // The font of the program's windows: Tahoma where the system has it, else its sans-serif, at
 // the desktop's own size so that texts read well on a large screen.
@@ -30,4 +30,4 @@ void CentreOnScreen(QWidget* window);
 // Moves window over the middle of its parent, kept on the parent's screen.
 void CentreOnParent(QWidget* window);
 
-}  // namespace tarvik::ui
+}  // namespace tarvik::widgets

@@ -5,7 +5,7 @@
 class QMenu;
 class QPushButton;
 
-namespace tarvik::ui {
+namespace tarvik::widgets {
 
 // The two soft keys along a window's bottom edge: the left one opens the window's menu (or
 // runs a command), the right one runs the window's second command. A key with no text is
@@ -35,4 +35,4 @@ private:
     QPushButton* right_;
 };
 
-}  // namespace tarvik::ui
+}  // namespace tarvik::widgets

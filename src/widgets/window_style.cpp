@@ -1,13 +1,13 @@
-#include "ui/window_style.h"
+#include "widgets/window_style.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QLabel>
 #include <QScreen>
 
-#include "ui/shadow_label.h"
+#include "widgets/shadow_label.h"
 
-namespace tarvik::ui {
+namespace tarvik::widgets {
 
 QFont WindowFont() {
     QFont font = QApplication::font();
@@ -77,4 +77,4 @@ void CentreOnParent(QWidget* window) {
     window->move(frame.topLeft());
 }
 
-}  // namespace tarvik::ui
+}  // namespace tarvik::widgets

@@ -1,8 +1,8 @@
-#include "ui/shadow_label.h"
+#include "widgets/shadow_label.h"
 
 #include <QPainter>
 
-namespace tarvik::ui {
+namespace tarvik::widgets {
 
 ShadowLabel::ShadowLabel(const QString& text, QColor color, QColor shadow, int offset, QWidget* parent)
     : QLabel(text, parent), color_(color), shadow_(shadow), offset_(offset) {
@@ -24,4 +24,4 @@ void ShadowLabel::paintEvent(QPaintEvent*) {
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, text());
 }
 
-}  // namespace tarvik::ui
+}  // namespace tarvik::widgets

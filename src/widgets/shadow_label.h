@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QLabel>
 
-namespace tarvik::ui {
+namespace tarvik::widgets {
 
 // A label whose text is drawn twice: first in the shadow colour, offset down and right, then
 // in its own colour on top.
@@ -24,4 +24,4 @@ private:
     int offset_;
 };
 
-}  // namespace tarvik::ui
+}  // namespace tarvik::widgets
