@@ -138,6 +138,7 @@ void ReaderWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     LoadReaderSettings(program_.Settings, settings_, *view_);
     SetMenuStates();
+    ShowNightBackground(program_.Settings.NightMode);
     SetDisplayFlags(program_, reader_->HeaderText());
     reader_->ShowFirstPage();
 }
@@ -172,6 +173,7 @@ void ReaderWindow::Run(int tag) {
             reader_->ShowPrevious();
             break;
         case NightModeTag:
+            ShowNightBackground(Action(NightModeTag)->isChecked());
             reader_->SwitchNightMode(Action(NightModeTag)->isChecked());
             break;
         case CopyTag:
@@ -190,6 +192,9 @@ void ReaderWindow::Run(int tag) {
             break;
     }
 }
+
+// Between two night pages the view shows black, not a white flash.
+void ReaderWindow::ShowNightBackground(bool nightMode) { view_->SetBackground(nightMode ? Qt::black : Qt::white); }
 
 // Every way of closing passes here: the menu, the title-bar button, Esc and the system.
 void ReaderWindow::done(int result) {

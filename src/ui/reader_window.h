@@ -74,6 +74,7 @@ private:
     QAction* AddAction(QMenu* menu, int tag, const QString& text);
     void BuildMenu(QMenu* menu);
     void SetMenuStates();
+    void ShowNightBackground(bool nightMode);
     void Run(int tag);
 
     ProgramState& program_;

@@ -123,6 +123,8 @@ void HtmlView::SetZoomLevel(std::int32_t level) {
 
 void HtmlView::StopLoading() { view_->stop(); }
 
+void HtmlView::SetBackground(const QColor& colour) { view_->page()->setBackgroundColor(colour); }
+
 void HtmlView::ApplyZoom() {
     const std::int32_t nearest = std::clamp<std::int32_t>(zoomLevel_, 0, std::size(kZoomFactors) - 1);
     view_->setZoomFactor(kZoomFactors[nearest]);

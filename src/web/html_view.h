@@ -45,6 +45,8 @@ public:
     // Levels outside 0..4 are shown at the nearest level.
     void SetZoomLevel(std::int32_t level) override;
     void StopLoading();
+    // The colour the view shows between documents, before a page paints its own.
+    void SetBackground(const QColor& colour);
 
     std::int32_t ZoomLevel() const { return zoomLevel_; }
     QWebEngineView* view() const { return view_; }
