@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
+#include <functional>
 #include <QSettings>
 #include <QWebEngineView>
 #include <QtTest>
@@ -70,6 +72,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("one"), 5000);
         QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
         QVERIFY(!window.isVisible());
+    }
+
+    // The menu as built: texts, tags, checks, radio groups, and the two entries nothing enables.
+    void theMenuAsBuilt() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QStringList entries;
+        std::function<void(QMenu*, const QString&)> list = [&](QMenu* menu, const QString& indent) {
+            for (QAction* action : menu->actions()) {
+                QString entry = indent + (action->isSeparator() ? QString("-") : action->text());
+                entry += " " + action->data().toString();
+                if (action->isCheckable()) entry += action->isChecked() ? " [x]" : " [ ]";
+                if (action->actionGroup()) entry += " radio";
+                if (!action->isEnabled()) entry += " disabled";
+                if (!action->isVisible()) entry += " hidden";
+                entries << entry;
+                if (action->menu()) list(action->menu(), indent + "  ");
+            }
+        };
+        list(window.findChild<QMenu*>("readerMenu"), "");
+        QCOMPARE(entries, QStringList({"На&зад 311", "- 315", "&Ночной режим 303 [x]", "&Размер шрифта 304",
+                                       "  Самый м&елкий 305 [ ] radio", "  &Мелкий 306 [ ] radio",
+                                       "  &Средний 307 [x] radio", "  &Крупный 308 [ ] radio",
+                                       "  Самый к&рупный 309 [ ] radio", "Ан&тимат 310", "  В&ыключен 321 [x] radio",
+                                       "  &Звездочки 322 [ ] radio", "  &Исключить 323 [ ] radio disabled",
+                                       "&Копировать 316 disabled hidden", "Н&айти 312", "Найти &далее 313", "- ",
+                                       "За&крыть 314"}));
+        QCOMPARE(window.Action(ReaderWindow::NextTag)->text(), QString("Далее"));
     }
 
     void aSingleItemShowsAtOnceWithoutMoving() {
