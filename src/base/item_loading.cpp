@@ -40,13 +40,24 @@ std::optional<BaseItems> Decompress(const char* stream, std::int64_t streamSize,
                    static_cast<uLong>(streamSize)) != Z_OK) {
         return std::nullopt;
     }
-    return BaseItems(std::move(text), produced);
+    // A text of many short lines needs an index larger than itself: memory short for it fails
+    // the load as memory short for the text does.
+    try {
+        return BaseItems(std::move(text), produced);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
 BaseItems::BaseItems(std::unique_ptr<char[]> text, std::size_t size) : text_(std::move(text)), size_(size) {
     const char* begin = text_.get();
+    // Counted first, so that the index takes its size once rather than up to three times it
+    // while it grows.
+    std::size_t count = 0;
+    ForEachLine(Text(), [&](std::string_view) { ++count; });
+    spans_.reserve(count);
     ForEachLine(Text(), [&](std::string_view line) {
         spans_.push_back({static_cast<std::uint32_t>(line.data() - begin), static_cast<std::uint32_t>(line.size())});
     });
@@ -97,8 +108,14 @@ bool OpenBase(const BaseCatalogue& catalogue, int index, std::mt19937& generator
     if (items) state.ItemList = std::move(*items);
     const std::string_view header =
         index >= 0 && index < catalogue.Count() ? std::string_view(catalogue.Bases[index].HeaderText) : "";
-    state.DisplayOrder = BuildDisplayOrder(state.ItemList.size(), header, generator);
     state.Position = 1;
+    try {
+        state.DisplayOrder = BuildDisplayOrder(state.ItemList.size(), header, generator);
+    } catch (const std::bad_alloc&) {
+        state.ItemList = BaseItems();
+        state.DisplayOrder.clear();
+        return false;
+    }
     return items.has_value();
 }
 

@@ -1,6 +1,8 @@
 #include "base/fixtures.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -65,6 +67,16 @@ std::string Compress(const std::string& text) {
               text.size(), Z_BEST_COMPRESSION);
     stream.resize(size);
     return stream;
+}
+
+void CapAddressSpace(std::size_t extra) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
+    setrlimit(RLIMIT_AS, &limit);
 }
 
 std::string MakeElf(std::size_t size) {

@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+// AddressSanitizer reserves terabytes of address space, so a cap on it cannot be tested there.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIK_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tarvik::test {
 
 // A fresh folder, removed with everything in it when the object goes.
@@ -37,6 +46,9 @@ std::string MakeRawRecord(std::uint32_t recordSize, std::uint32_t headerSize, st
 
 // The zlib stream of text.
 std::string Compress(const std::string& text);
+
+// Caps this process's address space at what it uses now plus extra bytes; for a forked child.
+void CapAddressSpace(std::size_t extra);
 
 // A little-endian 64-bit ELF file of size bytes whose one segment covers all of them.
 std::string MakeElf(std::size_t size);

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A damaged UnpackedSize must not make the loader ask for gigabytes: with the address space
 // cut to a little more than the process uses, a 2^31-1 byte buffer could not be had.
 TEST(LoadBaseText, AllocatesNoMoreThanTheStreamCanFill) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TARVIK_TEST_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the cap allows";
 #endif
     test::TempDir dir;
