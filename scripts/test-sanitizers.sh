@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds the Qt-free core, tarvik-base and their tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ and runs every test there. The windows are left
+# out: Qt and WebEngine come uninstrumented from the system.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_BENCH=OFF
+cmake --build build-asan
+ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+UBSAN_OPTIONS="print_stacktrace=1" \
+    ctest --test-dir build-asan --output-on-failure
