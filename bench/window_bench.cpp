@@ -49,7 +49,7 @@ double MillisecondsSinceStart() {
 int MeasureOnce(const QString& folder) {
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
-    tarvik::ui::CatalogueWindow window(program, settings);
+    tarvik::ui::CatalogueWindow window(program, settings, QUrl());
     const tarvik::BaseCatalogue catalogue = tarvik::CatalogueFromFolder(folder.toStdString());
     if (!window.ShowCatalogue(catalogue)) return 1;
     window.show();

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
-    tarvik::ui::CatalogueWindow window(program, settings);
+    tarvik::ui::CatalogueWindow window(program, settings, QUrl(QStringLiteral(TARVIK_SITE_URL)));
 
     tarvik::ui::SingleInstance instance;
     if (!instance.Claim()) return 0;

@@ -10,15 +10,20 @@
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
+#include "web/about_window.h"
+#include "web/online_window.h"
+#include "web/update_window.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
 namespace tarvik::ui {
 
-CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings, QWidget* parent)
+CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings, const QUrl& site,
+                                 QWidget* parent)
     : QWidget(parent),
       program_(program),
       settings_(settings),
+      site_(site),
       baseList_(new QListWidget(this)),
       menu_(new QMenu(this)),
       keys_(new widgets::SoftKeyBar(this)) {
@@ -43,10 +48,13 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
         action->setData(tag);
         return action;
     };
-    add(QStringLiteral("&О программе"), AboutTag);
+    connect(add(QStringLiteral("&О программе"), AboutTag), &QAction::triggered, this,
+            [this] { ShowModally(std::make_unique<web::AboutWindow>(site_, this)); });
     menu_->addSeparator();
-    add(QStringLiteral("&Проверка обновлений"), UpdateTag);
-    add(QStringLiteral("&Тарвик.онлайн"), OnlineTag);
+    connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this,
+            [this] { ShowModally(std::make_unique<web::UpdateWindow>(site_, this)); });
+    connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this,
+            [this] { ShowModally(std::make_unique<web::OnlineWindow>(site_, this)); });
     menu_->addSeparator();
     connect(add(QStringLiteral("В&ыход"), ExitTag), &QAction::triggered, this, &QWidget::close);
 
@@ -92,6 +100,13 @@ void CatalogueWindow::OpenSelectedBase() {
         return;
     }
     reader.exec();
+    baseList_->setFocus();
+}
+
+// A web window holds a renderer of its own, so it lives only while it is shown.
+void CatalogueWindow::ShowModally(std::unique_ptr<QDialog> window) {
+    window->exec();
+    window.reset();
     baseList_->setFocus();
 }
 

@@ -2,10 +2,12 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 
 #include "base/catalogue.h"
 #include "reader/program_state.h"
 
+class QDialog;
 class QListWidget;
 class QMenu;
 
@@ -29,7 +31,9 @@ class CatalogueWindow final : public QWidget {
 public:
     enum Tag { MenuTag = 100, AboutTag = 101, UpdateTag = 103, OnlineTag = 104, ExitTag = 109, OpenTag = 110 };
 
-    CatalogueWindow(ProgramState& program, SettingsStore& settings, QWidget* parent = nullptr);
+    // site is the product's web site, for the update check and the online pages.
+    CatalogueWindow(ProgramState& program, SettingsStore& settings, const QUrl& site,
+                    QWidget* parent = nullptr);
 
     // Lists catalogue, selects its first base, and keeps it for opening; false when it holds
     // no base, after telling the user so.
@@ -50,8 +54,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows window modally, destroys it, and gives the focus back to the list.
+    void ShowModally(std::unique_ptr<QDialog> window);
+
     ProgramState& program_;
     SettingsStore& settings_;
+    QUrl site_;
     const BaseCatalogue* catalogue_ = nullptr;
     QListWidget* baseList_;
     QMenu* menu_;

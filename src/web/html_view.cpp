@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
@@ -49,8 +50,15 @@ HtmlView::HtmlView(Kind kind, QWidget* parent)
         view_->setAcceptDrops(false);
     } else {
         page = new QWebEnginePage(profile_, view_);
+        // The windows show no page icons, so none is asked for.
+        page->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     }
     view_->setPage(page);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || info.url() != shownDocument_) return;
+        shownDocument_.clear();
+        if (!queued_.isEmpty()) view_->load(std::exchange(queued_, QUrl()));
+    });
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         // The engine may forget the zoom when a new document comes in.
@@ -111,17 +119,31 @@ void HtmlView::ShowHtml(std::u16string_view html) {
     document += page.toUtf8();
     pages_->SetDocument(std::move(document));
     // A new URL each time, so the engine never serves an older document from its cache.
-    view_->load(QUrl(QStringLiteral("%1:page/%2").arg(QLatin1String(kPageScheme)).arg(++documentNumber_)));
+    shownDocument_ =
+        QUrl(QStringLiteral("%1:page/%2").arg(QLatin1String(kPageScheme)).arg(++documentNumber_));
+    queued_.clear();
+    view_->load(shownDocument_);
 }
 
-void HtmlView::Navigate(const QUrl& url) { view_->load(url); }
+// A load cancels the one before it: a URL waits until the document shown just before it has
+// loaded, so that the document is seen while the URL loads.
+void HtmlView::Navigate(const QUrl& url) {
+    if (shownDocument_.isEmpty()) {
+        view_->load(url);
+    } else {
+        queued_ = url;
+    }
+}
 
 void HtmlView::SetZoomLevel(std::int32_t level) {
     zoomLevel_ = level;
     ApplyZoom();
 }
 
-void HtmlView::StopLoading() { view_->stop(); }
+void HtmlView::StopLoading() {
+    queued_.clear();
+    view_->stop();
+}
 
 void HtmlView::SetBackground(const QColor& colour) { view_->page()->setBackgroundColor(colour); }
 

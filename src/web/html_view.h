@@ -40,7 +40,8 @@ public:
     void EnableContextMenu();
     // Replaces the document shown with html, whatever its size.
     void ShowHtml(std::u16string_view html) override;
-    // Loads url in place of the document shown.
+    // Loads url in place of the document shown; a document handed to ShowHtml just before is
+    // shown first, while url loads.
     void Navigate(const QUrl& url);
     // Levels outside 0..4 are shown at the nearest level.
     void SetZoomLevel(std::int32_t level) override;
@@ -67,6 +68,8 @@ private:
     Kind kind_;
     std::int32_t zoomLevel_ = kDefaultZoomLevel;
     std::uint64_t documentNumber_ = 0;
+    QUrl shownDocument_;  // the document of ShowHtml until it has loaded
+    QUrl queued_;         // the URL to load after it
 };
 
 }  // namespace tarvik::web

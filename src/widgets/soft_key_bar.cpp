@@ -7,7 +7,7 @@
 namespace tarvik::widgets {
 namespace {
 
-void Label(QPushButton* key, const QString& text, int tag) {
+void Label(QPushButton* key, const QString& text, const QVariant& tag) {
     key->setText(text);
     key->setProperty("tag", tag);
     key->setVisible(!text.isEmpty());
@@ -36,18 +36,18 @@ SoftKeyBar::SoftKeyBar(QWidget* parent)
     connect(right_, &QPushButton::clicked, this, &SoftKeyBar::rightPressed);
 }
 
-QPushButton* SoftKeyBar::SetMenuKey(const QString& text, int tag, QMenu* menu) {
+QPushButton* SoftKeyBar::SetMenuKey(const QString& text, const QVariant& tag, QMenu* menu) {
     Label(left_, text, tag);
     left_->setMenu(menu);
     return left_;
 }
 
-QPushButton* SoftKeyBar::SetLeftKey(const QString& text, int tag) {
+QPushButton* SoftKeyBar::SetLeftKey(const QString& text, const QVariant& tag) {
     Label(left_, text, tag);
     return left_;
 }
 
-QPushButton* SoftKeyBar::SetRightKey(const QString& text, int tag) {
+QPushButton* SoftKeyBar::SetRightKey(const QString& text, const QVariant& tag) {
     Label(right_, text, tag);
     return right_;
 }

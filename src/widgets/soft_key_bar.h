@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 
 class QMenu;
@@ -17,10 +18,11 @@ class SoftKeyBar final : public QWidget {
 public:
     explicit SoftKeyBar(QWidget* parent = nullptr);
 
-    // The left key opens menu, which pops up above the bar.
-    QPushButton* SetMenuKey(const QString& text, int tag, QMenu* menu);
-    QPushButton* SetLeftKey(const QString& text, int tag);
-    QPushButton* SetRightKey(const QString& text, int tag);
+    // The left key opens menu, which pops up above the bar. A key's tag, where it has one, is
+    // its "tag" property.
+    QPushButton* SetMenuKey(const QString& text, const QVariant& tag, QMenu* menu);
+    QPushButton* SetLeftKey(const QString& text, const QVariant& tag = {});
+    QPushButton* SetRightKey(const QString& text, const QVariant& tag = {});
 
     QPushButton* LeftKey() const { return left_; }
     QPushButton* RightKey() const { return right_; }

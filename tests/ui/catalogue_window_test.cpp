@@ -40,7 +40,7 @@ private slots:
     }
 
     void listsTheBasesInCatalogueOrder() {
-        CatalogueWindow window(program, settings);
+        CatalogueWindow window(program, settings, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         QStringList rows;
         for (int i = 0; i < window.BaseList()->count(); ++i) rows << window.BaseList()->item(i)->text();
@@ -49,7 +49,7 @@ private slots:
     }
 
     void theMenuHoldsFourCommandsAndTwoSeparators() {
-        CatalogueWindow window(program, settings);
+        CatalogueWindow window(program, settings, QUrl());
         QStringList entries;
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-") : action->text() + " " + action->data().toString());
@@ -63,7 +63,7 @@ private slots:
     }
 
     void noBaseIsReportedAndEndsTheStart() {
-        CatalogueWindow window(program, settings);
+        CatalogueWindow window(program, settings, QUrl());
         tarvik::test::MessageSeen seen;
         tarvik::test::AnswerNextMessageBox(&seen);
         QVERIFY(!window.ShowCatalogue(tarvik::BaseCatalogue()));
@@ -83,7 +83,7 @@ private slots:
 
     void opensTheSelectedBaseAndComesBackToIt() {
         QFETCH(QString, how);
-        CatalogueWindow window(program, settings);
+        CatalogueWindow window(program, settings, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -115,7 +115,7 @@ private slots:
     // A base that fails to load is reported, and the catalogue window, the program's main
     // window, closes.
     void aBaseThatFailsToLoadEndsTheProgram() {
-        CatalogueWindow window(program, settings);
+        CatalogueWindow window(program, settings, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,0 +1,68 @@
+#include "web/about_window.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "web/html_view.h"
+#include "web/product.h"
+#include "widgets/soft_key_bar.h"
+#include "widgets/window_style.h"
+
+namespace tarvik::web {
+namespace {
+
+QString AboutPage(const QUrl& site) {
+    return QStringLiteral(
+               "<html><body><center>© 2009, команда Тарвика<br>%1</center>"
+               "<i>Сборник коротких смешных текстов: цитаты, байки из жизни программистов, поговорки.</i>"
+               "<br>Новые версии программы и новые базы ищите на нашем сайте."
+               "<br><b>Спасибо:</b>"
+               "<br>создателям библиотеки окон Qt — за основу, на которой стоят окна программы;"
+               "<br>автору логотипа — за солнце над раскрытой книгой;"
+               "<br>всем, кто помогал в разработке и совершенствовании программы</body></html>")
+        .arg(SiteAddress(site).toHtmlEscaped());
+}
+
+// "Version 0.84" for the digits "084": the first digit, a point, the rest.
+QString VersionText(const QString& digits) {
+    return QStringLiteral("Version ") + digits.left(1) + QLatin1Char('.') + digits.mid(1);
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(const QUrl& site, QWidget* parent) : QDialog(parent) {
+    setObjectName("AboutWindow");
+    setWindowTitle(QStringLiteral("О программе"));
+    setFont(widgets::WindowFont());
+
+    auto* keys = new widgets::SoftKeyBar(this);
+    keys->SetLeftKey(QStringLiteral("Ok"));
+    connect(keys, &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
+
+    QWidget* panel = widgets::MakeTitlePanel(QStringLiteral(":/FORM2_IMAGELIST1"), QString(),
+                                             QStringLiteral("VersionLabel"), 58, this);
+    view_ = new HtmlView(HtmlView::Kind::ReaderPages, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel);
+    layout->addWidget(view_, 1);
+    layout->addWidget(keys);
+    resize(420, 560);
+    widgets::CentreOnParent(this);
+
+    view_->ShowHtml(AboutPage(site).toStdU16String());
+    view_->setFocus();
+    auto* version = panel->findChild<QLabel*>(QStringLiteral("VersionLabel"));
+    version->setText(VersionText(QString::fromLatin1(kProgramVersionDigits)));
+    version->resize(version->sizeHint());
+}
+
+// The view, the costly part with its own renderer, goes first.
+AboutWindow::~AboutWindow() { delete view_; }
+
+// A close request ends the window as "Ok" does, with result 1.
+void AboutWindow::reject() { accept(); }
+
+}  // namespace tarvik::web

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+namespace tarvik::web {
+
+class HtmlView;
+
+// Checks for a newer edition: shows a short notice and at once loads the check page of the
+// product's web site, whose answer then takes the notice's place. Only "Ok" below; a close
+// request is declined and ends the window with result 1 instead, as "Ok" does.
+class UpdateWindow final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UpdateWindow)
+
+public:
+    // The edition this program is, and the date of the bases it was made with, as the check
+    // page expects them.
+    static constexpr char kEdition[] = "desktop";
+    static constexpr char kBasesDate[] = "20090324";
+
+    explicit UpdateWindow(const QUrl& site, QWidget* parent = nullptr);
+    ~UpdateWindow() override;
+
+    HtmlView* View() const { return view_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    HtmlView* view_;
+};
+
+}  // namespace tarvik::web

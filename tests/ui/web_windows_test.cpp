@@ -1,0 +1,482 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEngineView>
+#include <QtTest>
+#include <memory>
+
+#include "base/fixtures.h"
+#include "reader/program_state.h"
+#include "ui/catalogue_window.h"
+#include "ui/qt_platform.h"
+#include "ui/reader_window.h"
+#include "ui_test_support.h"
+#include "web/about_window.h"
+#include "web/html_view.h"
+#include "web/online_window.h"
+#include "web/update_window.h"
+
+using tarvik::web::AboutWindow;
+using tarvik::web::HtmlView;
+using tarvik::web::OnlineWindow;
+using tarvik::web::UpdateWindow;
+
+namespace {
+
+// The product's web site on 127.0.0.1, for one test. It writes down the request line of every
+// request and answers it with a page that names the request's target, or, while holding, keeps
+// it open without an answer until Answer.
+class TestSite final : public QObject {
+public:
+    bool Start() {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return server_.listen(QHostAddress::LocalHost);
+    }
+
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+    QString Address() const { return Url().toString(); }
+
+    // Answers every request held so far.
+    void Answer() {
+        for (const QPointer<QTcpSocket>& socket : std::exchange(held_, {})) {
+            if (socket) Reply(socket);
+        }
+    }
+
+    // Held requests whose connection the browser has not closed.
+    int OpenHeld() const {
+        return static_cast<int>(
+            std::count_if(held_.begin(), held_.end(), [](const QPointer<QTcpSocket>& socket) {
+                return socket && socket->state() == QAbstractSocket::ConnectedState;
+            }));
+    }
+
+    QStringList requests;
+    bool holding = false;
+
+private:
+    void Read(QTcpSocket* socket) {
+        QByteArray& head = heads_[socket];
+        head += socket->readAll();
+        if (head.size() > 16 * 1024) {
+            socket->abort();
+            return;
+        }
+        if (!head.contains("\r\n\r\n")) return;
+        const QString line = QString::fromLatin1(head.left(head.indexOf("\r\n")));
+        heads_.remove(socket);
+        requests << line;
+        if (holding) {
+            held_ << socket;
+        } else {
+            Reply(socket);
+        }
+    }
+
+    void Reply(QTcpSocket* socket) {
+        const QString target = requests.last().section(' ', 1, 1);
+        const QByteArray body =
+            ("<html><body>Ответ сайта: " + target.toHtmlEscaped() + "</body></html>").toUtf8();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> heads_;
+    QList<QPointer<QTcpSocket>> held_;
+};
+
+// An address where nothing answers: a port that was free a moment ago.
+QUrl NoSite() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+}
+
+std::unique_ptr<QDialog> MakeWindow(const QString& kind, const QUrl& site) {
+    if (kind == "about") return std::make_unique<AboutWindow>(site);
+    if (kind == "update") return std::make_unique<UpdateWindow>(site);
+    return std::make_unique<OnlineWindow>(site);
+}
+
+HtmlView* ViewOf(QWidget* window) { return window->findChild<HtmlView*>(); }
+QPushButton* Key(QWidget* window, const char* name) { return window->findChild<QPushButton*>(name); }
+
+QAction* FindAction(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) return action;
+        if (action->menu()) {
+            if (QAction* inner = FindAction(action->menu(), text)) return inner;
+        }
+    }
+    return nullptr;
+}
+
+QString UpdateNotice(const QString& site) {
+    return "Сейчас будет произведена попытка подключиться к интернету и проверить обновления...\n"
+           "В случае успешного подключения тут отобразится информация о версии.\n\n"
+           "Также проверить наличие новой версии можно вручную на сайте " +
+           site + ".";
+}
+
+const QString kOnlineNotice =
+    "Сейчас будет произведена попытка подключиться к интернету...\n"
+    "Если загрузка не происходит, проверьте настройки соединения.";
+const QString kCheckRequest = "GET /check.php?id=desktop&base=20090324&app=084 HTTP/1.1";
+const QString kStartRequest = "GET /online/ HTTP/1.1";
+
+}  // namespace
+
+class WebWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        site = std::make_unique<TestSite>();
+        QVERIFY(site->Start());
+    }
+
+    void theWindowsAsBuilt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("about") << "about"
+                               << "О программе"
+                               << "Ok"
+                               << "";
+        QTest::newRow("update") << "update"
+                                << "Обновление"
+                                << "Ok"
+                                << "";
+        QTest::newRow("online") << "online"
+                                << "Тарвик.онлайн"
+                                << "Меню"
+                                << "Стоп";
+    }
+
+    void theWindowsAsBuilt() {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        site->holding = true;
+        const std::unique_ptr<QDialog> window = MakeWindow(kind, site->Url());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(Key(window.get(), "leftSoftKey")->text(), left);
+        QCOMPARE(Key(window.get(), "leftSoftKey")->isVisible(), !left.isEmpty());
+        QCOMPARE(Key(window.get(), "rightSoftKey")->text(), right);
+        QCOMPARE(Key(window.get(), "rightSoftKey")->isVisible(), !right.isEmpty());
+        QVERIFY(ViewOf(window.get())->isAncestorOf(window->focusWidget()));
+    }
+
+    // Name, logo, version and the built-in page; nothing goes to the site.
+    void aboutShowsNameVersionAndItsPage() {
+        AboutWindow window(site->Url());
+        window.show();
+        QCOMPARE(window.findChild<QLabel*>("VersionLabel")->text(), QString("Version 0.84"));
+        QCOMPARE(window.findChild<QLabel*>("TitleLabel")->text(), QString("Тарвик"));
+        const QPixmap logo = window.findChild<QLabel*>("LogoImage")->pixmap();
+        QCOMPARE(logo.size(), QSize(40, 55));
+        QVERIFY(!logo.mask().isNull());
+
+        QTRY_VERIFY_WITH_TIMEOUT(tarvik::test::ShownText(window.View()).contains("Спасибо:"), 10000);
+        const QStringList lines = tarvik::test::ShownText(window.View()).split('\n');
+        QCOMPARE(lines.at(1), site->Address());
+        QCOMPARE(lines.last(), QString("всем, кто помогал в разработке и совершенствовании программы"));
+        const QString html = tarvik::test::ShownHtml(window.View());
+        QVERIFY(html.contains("<center>"));
+        QVERIFY(html.contains("<b>Спасибо:</b>"));
+        QCOMPARE(site->requests, QStringList());
+    }
+
+    // A right click opens the engine's menu on the update and online pages, and nothing on the
+    // About page.
+    void contextMenus_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("about") << "about" << false;
+        QTest::newRow("update") << "update" << true;
+        QTest::newRow("online") << "online" << true;
+    }
+
+    void contextMenus() {
+        QFETCH(QString, kind);
+        QFETCH(bool, menu);
+        site->holding = true;
+        const std::unique_ptr<QDialog> window = MakeWindow(kind, site->Url());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        HtmlView* view = ViewOf(window.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!tarvik::test::ShownText(view).isEmpty(), 10000);
+        QWidget* page = view->view()->focusProxy();
+        QTest::mouseClick(page, Qt::RightButton, {}, QPoint(20, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(view->view()->lastContextMenuRequest(), 10000);
+        QCOMPARE(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr, menu);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+
+    // Every way out of every window ends the modal display with 1, also while a load runs.
+    void everyWayOutEndsWithOne_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");
+        for (const QString kind : {"about", "update", "online"}) {
+            for (const QString way : {kind == "online" ? "&Закрыть" : "Ok", "close request"}) {
+                QTest::addRow("%s, %s", qPrintable(kind), qPrintable(way)) << kind << way;
+            }
+        }
+    }
+
+    void everyWayOutEndsWithOne() {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        site->holding = true;
+        const std::unique_ptr<QDialog> window = MakeWindow(kind, site->Url());
+        const bool loads = kind != "about";
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            if (loads && site->OpenHeld() == 0) return false;
+            if (way == "close request") {
+                modal->close();
+            } else if (way == "Ok") {
+                Key(modal, "leftSoftKey")->click();
+            } else {
+                FindAction(static_cast<OnlineWindow*>(modal)->Menu(), way)->trigger();
+            }
+            return true;
+        });
+        QCOMPARE(window->exec(), 1);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(site->OpenHeld(), loads ? 1 : 0);
+    }
+
+    // The check URL carries its three keys in order; the notice shows until the answer comes.
+    void updateAsksTheSiteAndShowsTheNoticeMeanwhile() {
+        site->holding = true;
+        UpdateWindow window(site->Url());
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(site->requests, QStringList{kCheckRequest}, 10000);
+        QCOMPARE(tarvik::test::ShownText(window.View()), UpdateNotice(site->Address()));
+
+        site->Answer();
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()),
+                                  QString("Ответ сайта: /check.php?id=desktop&base=20090324&app=084"), 10000);
+        QCOMPARE(site->requests, QStringList{kCheckRequest});
+    }
+
+    // The start page loads at opening and again on each "&Домой", also while a load runs.
+    void onlineGoesHomeAtOpeningAndOnEveryHome() {
+        site->holding = true;
+        OnlineWindow window(site->Url());
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(site->requests, QStringList{kStartRequest}, 10000);
+        QCOMPARE(tarvik::test::ShownText(window.View()), kOnlineNotice);
+
+        QAction* home = FindAction(window.Menu(), "&Домой");
+        home->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(site->requests, QStringList(2, kStartRequest), 10000);
+        site->holding = false;
+        site->Answer();
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()), QString("Ответ сайта: /online/"),
+                                  10000);
+        home->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(site->requests, QStringList(3, kStartRequest), 10000);
+    }
+
+    // "Стоп" ends a load that the site holds open; the notice stays, and a second "Стоп", with
+    // nothing loading, changes nothing.
+    void stopEndsALoad() {
+        site->holding = true;
+        OnlineWindow window(site->Url());
+        QSignalSpy finished(window.View(), &HtmlView::loadFinished);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(site->OpenHeld(), 1, 10000);
+        finished.clear();
+
+        Key(&window, "rightSoftKey")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(site->OpenHeld(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(tarvik::test::ShownText(window.View()), kOnlineNotice);
+
+        Key(&window, "rightSoftKey")->click();
+        QCOMPARE(tarvik::test::ShownText(window.View()), kOnlineNotice);
+        QCOMPARE(site->requests, QStringList{kStartRequest});
+    }
+
+    void theOnlineMenu() {
+        OnlineWindow window(site->Url());
+        QStringList entries;
+        for (QAction* action : window.Menu()->actions()) {
+            entries << (action->isSeparator() ? QString("-") : action->text());
+            if (!action->menu()) continue;
+            for (QAction* size : action->menu()->actions()) {
+                entries << QString("  %1 %2%3")
+                               .arg(size->text(), size->data().toString(), size->isChecked() ? " *" : "");
+            }
+            QVERIFY(action->menu()->actions().first()->actionGroup()->isExclusive());
+        }
+        QCOMPARE(entries,
+                 QStringList({"&Домой", "-", "&Размер шрифта", "  Самый мелкий 0", "  Мелкий 1",
+                              "  Средний 2 *", "  Крупный 3", "  Самый крупный 4", "-", "&Закрыть"}));
+        QCOMPARE(window.View()->ZoomLevel(), 2);
+    }
+
+    // Each choice leaves exactly one size checked, the one chosen, and the view at its level;
+    // choosing the checked size sends it again.
+    void sizeChoices_data() {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::newRow("smallest") << QList<int>{0};
+        QTest::newRow("every size in turn") << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("largest, then back to the middle") << QList<int>{4, 2};
+        QTest::newRow("the checked one again") << QList<int>{2, 2};
+        QTest::newRow("small twice") << QList<int>{1, 1};
+    }
+
+    void sizeChoices() {
+        QFETCH(QList<int>, choices);
+        OnlineWindow window(site->Url());
+        window.show();
+        QMenu* sizes = FindAction(window.Menu(), "&Размер шрифта")->menu();
+        for (const int level : choices) {
+            sizes->actions().at(level)->trigger();
+            QList<int> checked;
+            for (QAction* size : sizes->actions()) {
+                if (size->isChecked()) checked << size->data().toInt();
+            }
+            QCOMPARE(checked, QList<int>{level});
+            QCOMPARE(window.View()->ZoomLevel(), level);
+            QCOMPARE(window.View()->view()->zoomFactor(), HtmlView::kZoomFactors[level]);
+        }
+    }
+
+    // With nothing at the site's address the windows open, show the engine's page for a failed
+    // load, and close as usual.
+    void withNoSiteTheWindowsStillWork_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("update") << "update";
+        QTest::newRow("online") << "online";
+    }
+
+    void withNoSiteTheWindowsStillWork() {
+        QFETCH(QString, kind);
+        const QUrl nowhere = NoSite();
+        const std::unique_ptr<QDialog> window = MakeWindow(kind, nowhere);
+        HtmlView* view = ViewOf(window.get());
+        QSignalSpy finished(view, &HtmlView::loadFinished);
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            if (finished.isEmpty() || finished.last().first().toBool()) return false;
+            modal->close();
+            return true;
+        });
+        QCOMPARE(window->exec(), 1);
+        const QString shown = tarvik::test::ShownText(view);
+        QVERIFY2(!shown.isEmpty() && !shown.startsWith("Сейчас будет"), qPrintable(shown));
+    }
+
+    // The catalogue's menu opens each window over the catalogue, modally; the window is gone
+    // once closed, and the list has the focus again.
+    void theCatalogueOpensEachWindow_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("about") << 101 << "AboutWindow";
+        QTest::newRow("update") << 103 << "UpdateWindow";
+        QTest::newRow("online") << 104 << "OnlineWindow";
+    }
+
+    void theCatalogueOpensEachWindow() {
+        QFETCH(int, tag);
+        QFETCH(QString, window);
+        tarvik::ui::CatalogueWindow catalogue(program, settings, site->Url());
+        QVERIFY(catalogue.ShowCatalogue(Catalogue()));
+        catalogue.show();
+        QVERIFY(QTest::qWaitForWindowActive(&catalogue));
+        QPointer<QWidget> opened;
+        QString name;
+        bool overTheCatalogue = false;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            opened = modal;
+            name = modal->objectName();
+            overTheCatalogue = modal->parentWidget() == &catalogue && modal->isModal();
+            modal->close();
+            return true;
+        });
+        ActionTagged(catalogue.Menu(), tag)->trigger();
+        QCOMPARE(name, window);
+        QVERIFY(overTheCatalogue);
+        QVERIFY(opened.isNull());
+        QCOMPARE(catalogue.focusWidget(), catalogue.BaseList());
+    }
+
+    // A size chosen online stays there: the reader's stored size and the reader's view keep theirs.
+    void anOnlineSizeLeavesTheReaderSizeAlone() {
+        QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Tarvik");
+        stored.setValue("FontSize", 4);
+        stored.sync();
+        tarvik::ui::CatalogueWindow catalogue(program, settings, site->Url());
+        QVERIFY(catalogue.ShowCatalogue(Catalogue()));
+        catalogue.show();
+        tarvik::test::WhenModal([](QWidget* modal) {
+            auto* online = qobject_cast<OnlineWindow*>(modal);
+            if (!online) return false;
+            FindAction(online->Menu(), "Самый мелкий")->trigger();
+            online->close();
+            return true;
+        });
+        ActionTagged(catalogue.Menu(), tarvik::ui::CatalogueWindow::OnlineTag)->trigger();
+        stored.sync();
+        QCOMPARE(stored.value("FontSize").toInt(), 4);
+
+        int readerLevel = -1;
+        tarvik::test::WhenModal([&readerLevel](QWidget* modal) {
+            auto* reader = qobject_cast<tarvik::ui::ReaderWindow*>(modal);
+            if (!reader) return false;
+            readerLevel = reader->View()->ZoomLevel();
+            reader->close();
+            return true;
+        });
+        catalogue.OpenSelectedBase();
+        QCOMPARE(readerLevel, 4);
+    }
+
+private:
+    const tarvik::BaseCatalogue& Catalogue() {
+        if (catalogue.Bases.empty()) {
+            tarvik::test::WriteFile(dir.path() / "a.trv", tarvik::test::MakeBase("a", {"first", "second"}));
+            catalogue = tarvik::CatalogueFromFolder(dir.path());
+        }
+        return catalogue;
+    }
+
+    QAction* ActionTagged(QMenu* menu, int tag) {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == tag && !action->isSeparator()) return action;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TestSite> site;
+    tarvik::test::TempDir dir;
+    tarvik::BaseCatalogue catalogue;
+    tarvik::ProgramState program;
+    tarvik::ui::QtSettingsStore settings;
+};
+
+TARVIK_WINDOW_TEST_MAIN(WebWindowsTest)
+#include "web_windows_test.moc"
