@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the two 40 x 55 logos (24-bit BMP, white is the transparent colour) and the program
-icon (PNG) from simple shapes. Run it again to remake them after changing a shape."""
+"""Draws the two 40 x 55 logos (24-bit BMP, white is the transparent colour), the program icon
+(PNG) and the icons the desktop shows at its usual sizes from simple shapes. Run it again to
+remake them after changing a shape."""
 import math
+import os
 import struct
 import zlib
 
@@ -101,6 +103,30 @@ def render(shape, width, height, scale=1.0, samples=4):
     return rows
 
 
+def render_rgba(shape, size, scale, samples=4):
+    """Colour averaged over the covered samples, opacity from their share: edges blend into any
+    background, light or dark."""
+    rows = []
+    for j in range(size):
+        row = []
+        for i in range(size):
+            acc = [0, 0, 0]
+            covered = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    c = shape((i + (sx + 0.5) / samples) / scale, (j + (sy + 0.5) / samples) / scale)
+                    if c:
+                        covered += 1
+                        for k in range(3):
+                            acc[k] += c[k]
+            if covered:
+                row.append(tuple(round(a / covered) for a in acc) + (round(255 * covered / samples ** 2),))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
 def write_bmp(path, rows):
     height, width = len(rows), len(rows[0])
     stride = (width * 3 + 3) & ~3
@@ -115,11 +141,11 @@ def write_bmp(path, rows):
 
 
 def write_png(path, rows):
-    """RGBA, with white made transparent."""
+    """RGBA rows as they are."""
     height, width = len(rows), len(rows[0])
     raw = b""
     for row in rows:
-        raw += b"\0" + b"".join(bytes((r, g, b, 0 if (r, g, b) == WHITE else 255)) for r, g, b in row)
+        raw += b"\0" + b"".join(bytes(pixel) for pixel in row)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -129,8 +155,17 @@ def write_png(path, rows):
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def icon(x, y):
+    """The bubble alone, in a square."""
+    return bubble_logo(x, y + 1) if y < 37 else None
+
+
 if __name__ == "__main__":
-    write_bmp("form1_imagelist1.bmp", render(bubble_logo, 40, 55))
-    write_bmp("form2_imagelist1.bmp", render(book_logo, 40, 55))
-    # The icon: the bubble, square, 4.6 times the logo's size.
-    write_png("tarvik.png", render(lambda x, y: bubble_logo(x, y + 1) if y < 37 else None, 184, 184, 4.6, 2))
+    here = os.path.dirname(os.path.abspath(__file__))
+    write_bmp(os.path.join(here, "form1_imagelist1.bmp"), render(bubble_logo, 40, 55))
+    write_bmp(os.path.join(here, "form2_imagelist1.bmp"), render(book_logo, 40, 55))
+    write_png(os.path.join(here, "tarvik.png"), render_rgba(icon, 184, 184 / 40))
+    icons = os.path.join(here, "..", "packaging", "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in (16, 24, 32, 48, 64, 128, 256):
+        write_png(os.path.join(icons, "%dx%d.png" % (size, size)), render_rgba(icon, size, size / 40))

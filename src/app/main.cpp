@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvik.png")));
+    // Wayland desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvik.Tarvik"));
 
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
