@@ -11,6 +11,8 @@
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "web/browser_page.h"
+#include "web/page_focus_guard.h"
 #include "web/page_scheme.h"
 #include "web/reader_page.h"
 #include "web/request_guard.h"
@@ -44,15 +46,14 @@ HtmlView::HtmlView(Kind kind, QWidget* parent)
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-        // Pages name no fonts: they read best in the desktop's own sans-serif.
-        settings->setFontFamily(QWebEngineSettings::StandardFont,
-                                QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
         view_->setAcceptDrops(false);
     } else {
-        page = new QWebEnginePage(profile_, view_);
-        // The windows show no page icons, so none is asked for.
-        page->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        page = new BrowserPage(profile_, view_);
+        new PageFocusGuard(view_);
     }
+    // Pages that name no font read best in the desktop's own sans-serif, as on a phone.
+    page->settings()->setFontFamily(QWebEngineSettings::StandardFont,
+                                    QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     view_->setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || info.url() != shownDocument_) return;

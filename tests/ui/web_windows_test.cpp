@@ -33,8 +33,8 @@ using tarvik::web::UpdateWindow;
 namespace {
 
 // The product's web site on 127.0.0.1, for one test. It writes down the request line of every
-// request and answers it with a page that names the request's target, or, while holding, keeps
-// it open without an answer until Answer.
+// request and answers it with the page set for its path or else one that names the request's
+// target, or, while holding, keeps it open without an answer until Answer.
 class TestSite final : public QObject {
 public:
     bool Start() {
@@ -66,6 +66,7 @@ public:
     }
 
     QStringList requests;
+    QHash<QString, QString> pages;
     bool holding = false;
 
 private:
@@ -90,7 +91,8 @@ private:
     void Reply(QTcpSocket* socket) {
         const QString target = requests.last().section(' ', 1, 1);
         const QByteArray body =
-            ("<html><body>Ответ сайта: " + target.toHtmlEscaped() + "</body></html>").toUtf8();
+            pages.value(target, "<html><body>Ответ сайта: " + target.toHtmlEscaped() + "</body></html>")
+                .toUtf8();
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                       QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
@@ -318,6 +320,36 @@ private slots:
         Key(&window, "rightSoftKey")->click();
         QCOMPARE(tarvik::test::ShownText(window.View()), kOnlineNotice);
         QCOMPARE(site->requests, QStringList{kStartRequest});
+    }
+
+    // The browser has one view: a link meant for another window opens in it.
+    void aLinkForANewWindowOpensInPlace() {
+        OnlineWindow window(site->Url());
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()), QString("Ответ сайта: /online/"),
+                                  10000);
+        window.View()->view()->page()->runJavaScript(
+            "const link = document.createElement('a'); link.href = '/online/next'; link.target = '_blank';"
+            "document.body.appendChild(link); link.click();");
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()),
+                                  QString("Ответ сайта: /online/next"), 10000);
+        QCOMPARE(site->requests, QStringList({kStartRequest, "GET /online/next HTTP/1.1"}));
+    }
+
+    // Coming from the notice to the site's first page, the page has the focus but no link does:
+    // the user has not tabbed into it.
+    void theFirstPageLeavesItsLinksUnfocused() {
+        site->pages["/online/"] =
+            "<html><body><a href=\"/online/a\">один</a> <a href=\"/online/b\">два</a></body></html>";
+        OnlineWindow window(site->Url());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()), QString("один два"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.View()->isAncestorOf(QApplication::focusWidget()), 10000);
+        QString focused;
+        window.View()->view()->page()->runJavaScript(
+            "document.activeElement.tagName", [&focused](const QVariant& tag) { focused = tag.toString(); });
+        QTRY_COMPARE_WITH_TIMEOUT(focused, QString("BODY"), 10000);
     }
 
     void theOnlineMenu() {
