@@ -11,6 +11,11 @@
 namespace tarvik::web {
 namespace {
 
+// The edition this program is, and the date of the bases it was made with, as the check page
+// expects them.
+constexpr char kEdition[] = "desktop";
+constexpr char kBasesDate[] = "20090324";
+
 QString NoticePage(const QUrl& site) {
     return QStringLiteral(
                "<html><body>Сейчас будет произведена попытка подключиться к интернету и проверить "
@@ -22,9 +27,9 @@ QString NoticePage(const QUrl& site) {
 // The check page, its three keys in the order the site reads them.
 QUrl CheckUrl(const QUrl& site) {
     QUrl url = SitePage(site, QStringLiteral("/check.php"));
-    url.setQuery(QStringLiteral("id=%1&base=%2&app=%3")
-                     .arg(QLatin1String(UpdateWindow::kEdition), QLatin1String(UpdateWindow::kBasesDate),
-                          QLatin1String(kProgramVersionDigits)));
+    url.setQuery(
+        QStringLiteral("id=%1&base=%2&app=%3")
+            .arg(QLatin1String(kEdition), QLatin1String(kBasesDate), QLatin1String(kProgramVersionDigits)));
     return url;
 }
 

@@ -15,11 +15,6 @@ class UpdateWindow final : public QDialog {
     Q_DISABLE_COPY_MOVE(UpdateWindow)
 
 public:
-    // The edition this program is, and the date of the bases it was made with, as the check
-    // page expects them.
-    static constexpr char kEdition[] = "desktop";
-    static constexpr char kBasesDate[] = "20090324";
-
     explicit UpdateWindow(const QUrl& site, QWidget* parent = nullptr);
     ~UpdateWindow() override;
 

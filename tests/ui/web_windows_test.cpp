@@ -52,17 +52,16 @@ public:
 
     // Answers every request held so far.
     void Answer() {
-        for (const QPointer<QTcpSocket>& socket : std::exchange(held_, {})) {
-            if (socket) Reply(socket);
+        for (const Held& held : std::exchange(held_, {})) {
+            if (held.socket) Reply(held.socket, held.target);
         }
     }
 
     // Held requests whose connection the browser has not closed.
     int OpenHeld() const {
-        return static_cast<int>(
-            std::count_if(held_.begin(), held_.end(), [](const QPointer<QTcpSocket>& socket) {
-                return socket && socket->state() == QAbstractSocket::ConnectedState;
-            }));
+        return static_cast<int>(std::count_if(held_.begin(), held_.end(), [](const Held& held) {
+            return held.socket && held.socket->state() == QAbstractSocket::ConnectedState;
+        }));
     }
 
     QStringList requests;
@@ -70,10 +69,16 @@ public:
     bool holding = false;
 
 private:
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        QString target;
+    };
+
     void Read(QTcpSocket* socket) {
         QByteArray& head = heads_[socket];
         head += socket->readAll();
         if (head.size() > 16 * 1024) {
+            heads_.remove(socket);
             socket->abort();
             return;
         }
@@ -81,15 +86,15 @@ private:
         const QString line = QString::fromLatin1(head.left(head.indexOf("\r\n")));
         heads_.remove(socket);
         requests << line;
+        const QString target = line.section(' ', 1, 1);
         if (holding) {
-            held_ << socket;
+            held_.append({socket, target});
         } else {
-            Reply(socket);
+            Reply(socket, target);
         }
     }
 
-    void Reply(QTcpSocket* socket) {
-        const QString target = requests.last().section(' ', 1, 1);
+    void Reply(QTcpSocket* socket, const QString& target) {
         const QByteArray body =
             pages.value(target, "<html><body>Ответ сайта: " + target.toHtmlEscaped() + "</body></html>")
                 .toUtf8();
@@ -100,7 +105,7 @@ private:
 
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> heads_;
-    QList<QPointer<QTcpSocket>> held_;
+    QList<Held> held_;
 };
 
 // An address where nothing answers: a port that was free a moment ago.
@@ -158,18 +163,9 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("about") << "about"
-                               << "О программе"
-                               << "Ok"
-                               << "";
-        QTest::newRow("update") << "update"
-                                << "Обновление"
-                                << "Ok"
-                                << "";
-        QTest::newRow("online") << "online"
-                                << "Тарвик.онлайн"
-                                << "Меню"
-                                << "Стоп";
+        QTest::newRow("about") << "about" << "О программе" << "Ok" << "";
+        QTest::newRow("update") << "update" << "Обновление" << "Ok" << "";
+        QTest::newRow("online") << "online" << "Тарвик.онлайн" << "Меню" << "Стоп";
     }
 
     void theWindowsAsBuilt() {
