@@ -63,20 +63,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"zero-filled", std::string(65536, '\0'), false, false},
         DamagedFile{"magic then zeros", std::string("Trv\0", 4) + std::string(4092, '\0'), false, false},
         DamagedFile{"random bytes", RandomBytes(65536, 1), false, false},
-        DamagedFile{"random items stream", MakeRawRecord(32 + kHeader.size() + 4096, kHeader.size(), 100000, kHeader,
-                                                         RandomBytes(4096, 2)),
-                    true, false},
+        DamagedFile{
+            "random items stream",
+            MakeRawRecord(32 + kHeader.size() + 4096, kHeader.size(), 100000, kHeader, RandomBytes(4096, 2)),
+            true, false},
         DamagedFile{"zero-filled items stream",
-                    MakeRawRecord(32 + kHeader.size() + 4096, kHeader.size(), 100000, kHeader, std::string(4096, '\0')),
+                    MakeRawRecord(32 + kHeader.size() + 4096, kHeader.size(), 100000, kHeader,
+                                  std::string(4096, '\0')),
                     true, false},
         // Sizes far beyond the file: the header cannot be read, the stream cannot be, and the
         // text's claimed size is bounded by what the stream can make.
-        DamagedFile{"HeaderSize of 2 GiB", MakeRawRecord(0x7FFFFFFF, 0x7FFFFFDF, 10, kHeader, kStream), false, false},
-        DamagedFile{"RecordSize of 2 GiB", MakeRawRecord(0x7FFFFFFF, kHeader.size(), 10, kHeader, kStream), true, false},
-        DamagedFile{"UnpackedSize of 2 GiB", MakeRawRecord(kRecordSize, kHeader.size(), 0x7FFFFFFF, kHeader, kStream),
-                    true, true},
-        DamagedFile{"all sizes 4 GiB", MakeRawRecord(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kHeader, kStream), false,
+        DamagedFile{"HeaderSize of 2 GiB", MakeRawRecord(0x7FFFFFFF, 0x7FFFFFDF, 10, kHeader, kStream), false,
                     false},
+        DamagedFile{"RecordSize of 2 GiB", MakeRawRecord(0x7FFFFFFF, kHeader.size(), 10, kHeader, kStream),
+                    true, false},
+        DamagedFile{"UnpackedSize of 2 GiB",
+                    MakeRawRecord(kRecordSize, kHeader.size(), 0x7FFFFFFF, kHeader, kStream), true, true},
+        DamagedFile{"all sizes 4 GiB", MakeRawRecord(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kHeader, kStream),
+                    false, false},
         // Only the first record of a base file counts, whatever follows it.
         DamagedFile{"a sound record and 8 MB of random bytes", kSound + RandomBytes(8 << 20, 3), true, true}),
     [](const auto& info) {

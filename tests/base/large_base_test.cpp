@@ -61,7 +61,8 @@ TEST_P(LargeBaseTest, OpensOrFailsCleanlyWithinItsMemory) {
                                                            kItemsTextSize, header, stream));
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     ASSERT_EQ(catalogue.Count(), 1);
-    const std::size_t lines = kItemsTextSize / (base.line.size() + 2) + (kItemsTextSize % (base.line.size() + 2) != 0);
+    const std::size_t lines =
+        kItemsTextSize / (base.line.size() + 2) + (kItemsTextSize % (base.line.size() + 2) != 0);
     EXPECT_EXIT(
         {
             test::CapAddressSpace(base.memory);

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds the libFuzzer targets in build-fuzz/ and runs each for SECONDS seconds, one after the
+# other and niced: all of them, or the ones named (chain load header page search html source).
+# Each run starts from its seeds and the corpus it grew before (build-fuzz/fuzz/corpus/); an
+# input that fails is written to build-fuzz/fuzz/artifacts/. Exits 1 when any target failed.
+set -eu
+if [ $# -lt 1 ]; then
+    echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
+    exit 2
+fi
+seconds=$1
+shift
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARVIK_FUZZ=ON -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
+cmake --build build-fuzz
+
+targets=${*:-chain load header page search html source}
+out=build-fuzz/fuzz
+mkdir -p "$out/artifacts"
+failed=""
+for target in $targets; do
+    mkdir -p "$out/corpus/$target"
+    echo "== fuzz_$target, $seconds s"
+    # -timeout catches a hang long before libFuzzer's default of 20 minutes would.
+    nice -n 10 "$out/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$out/artifacts/$target-" "$out/corpus/$target" "$out/seeds/$target" ||
+        failed="$failed $target"
+done
+if [ -n "$failed" ]; then
+    echo "Failed:$failed (inputs in $out/artifacts/)"
+    exit 1
+fi
