@@ -62,9 +62,7 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
     keys_->SetRightKey(QStringLiteral("Открыть"), OpenTag);
     connect(keys_, &widgets::SoftKeyBar::rightPressed, this, &CatalogueWindow::OpenSelectedBase);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = widgets::EdgeToEdgeColumn(this);
     layout->addWidget(widgets::MakeTitlePanel(QStringLiteral(":/FORM1_IMAGELIST1"), QStringLiteral("Цитатники"),
                                               QStringLiteral("SubtitleLabel"), 57, this));
     layout->addWidget(baseList_, 1);

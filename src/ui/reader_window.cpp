@@ -58,9 +58,7 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     shortcut(QKeySequence::FindNext, FindNextTag);
     shortcut(Qt::Key_Escape, CloseTag);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = widgets::EdgeToEdgeColumn(this);
     layout->addWidget(view_, 1);
     layout->addWidget(keys_);
 

@@ -43,9 +43,7 @@ AboutWindow::AboutWindow(const QUrl& site, QWidget* parent) : QDialog(parent) {
                                              QStringLiteral("VersionLabel"), 58, this);
     view_ = new HtmlView(HtmlView::Kind::ReaderPages, this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = widgets::EdgeToEdgeColumn(this);
     layout->addWidget(panel);
     layout->addWidget(view_, 1);
     layout->addWidget(keys);

@@ -32,9 +32,7 @@ OnlineWindow::OnlineWindow(const QUrl& site, QWidget* parent)
     connect(keys, &widgets::SoftKeyBar::rightPressed, this, [this] { view_->StopLoading(); });
 
     view_ = new HtmlView(HtmlView::Kind::Browser, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = widgets::EdgeToEdgeColumn(this);
     layout->addWidget(view_, 1);
     layout->addWidget(keys);
     resize(640, 760);

@@ -44,9 +44,7 @@ UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent) : QDialog(parent) 
     connect(keys, &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
 
     view_ = new HtmlView(HtmlView::Kind::Browser, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = widgets::EdgeToEdgeColumn(this);
     layout->addWidget(view_, 1);
     layout->addWidget(keys);
     resize(480, 560);

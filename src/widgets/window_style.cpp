@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QLabel>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "widgets/shadow_label.h"
 
@@ -75,6 +76,13 @@ void CentreOnParent(QWidget* window) {
         frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
     }
     window->move(frame.topLeft());
+}
+
+QVBoxLayout* EdgeToEdgeColumn(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
 }
 
 }  // namespace tarvik::widgets

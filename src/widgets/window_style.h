@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvik::widgets {
@@ -29,5 +30,8 @@ void CentreOnScreen(QWidget* window);
 
 // Moves window over the middle of its parent, kept on the parent's screen.
 void CentreOnParent(QWidget* window);
+
+// The window's controls stacked top to bottom, touching each other and the window's edges.
+QVBoxLayout* EdgeToEdgeColumn(QWidget* window);
 
 }  // namespace tarvik::widgets

@@ -83,11 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false},
         // Only the first record of a base file counts, whatever follows it.
         DamagedFile{"a sound record and 8 MB of random bytes", kSound + RandomBytes(8 << 20, 3), true, true}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    test::NameByWhat());
 
 }  // namespace
 }  // namespace tarvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -60,5 +61,15 @@ struct PeSection {
     std::uint32_t Size;
 };
 std::string MakePe(const std::vector<PeSection>& sections, std::size_t fileSize, std::uint16_t optionalHeaderSize = 224);
+
+// Names a parameterised case by its "what" field, in the letters and digits a test name takes.
+struct NameByWhat {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        std::string name = info.param.what;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+};
 
 }  // namespace tarvik::test

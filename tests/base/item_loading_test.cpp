@@ -80,11 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"empty stream", RecordWithStream("", 0), std::nullopt},
         LoadCase{"text starting with a zero byte", RecordWithStream(Compress(std::string("\0a\r\n", 4)), 4),
                  std::vector<std::string>{}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    test::NameByWhat());
 
 // A damaged UnpackedSize must not make the loader ask for gigabytes: with the address space
 // cut to a little more than the process uses, a 2^31-1 byte buffer could not be had.

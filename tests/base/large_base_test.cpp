@@ -85,11 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // text; without the memory for either the base does not open.
         LargeBase{"one-letter items, no memory for their index", "x", 400 * kMegabyte, false},
         LargeBase{"one-letter items, no memory for their order", "x", 850 * kMegabyte, false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    test::NameByWhat());
 
 }  // namespace
 }  // namespace tarvik

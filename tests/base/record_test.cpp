@@ -67,11 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedRecord{"HeaderSize past the end of the file", MakeRawRecord(100, 100000, 0, kHeader, "")},
                       DamagedRecord{"negative HeaderSize", MakeRawRecord(100, 0xFFFFFFF0u, 0, kHeader, "")},
                       DamagedRecord{"fixed part cut short", std::string("Trv\0\x40\0\0", 7)}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    test::NameByWhat());
 
 TEST(WalkChain, ARecordSizeThatPointsPastTheFileEndsTheChainAfterIt) {
     test::TempDir dir;
