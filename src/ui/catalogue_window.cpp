@@ -49,12 +49,21 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
         return action;
     };
     connect(add(QStringLiteral("&О программе"), AboutTag), &QAction::triggered, this,
-            [this] { ShowModally(std::make_unique<web::AboutWindow>(site_, this)); });
+            [this] {
+                web::AboutWindow window(site_, this);
+                ShowModally(window);
+            });
     menu_->addSeparator();
     connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this,
-            [this] { ShowModally(std::make_unique<web::UpdateWindow>(site_, this)); });
+            [this] {
+                web::UpdateWindow window(site_, this);
+                ShowModally(window);
+            });
     connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this,
-            [this] { ShowModally(std::make_unique<web::OnlineWindow>(site_, this)); });
+            [this] {
+                web::OnlineWindow window(site_, this);
+                ShowModally(window);
+            });
     menu_->addSeparator();
     connect(add(QStringLiteral("В&ыход"), ExitTag), &QAction::triggered, this, &QWidget::close);
 
@@ -97,19 +106,27 @@ void CatalogueWindow::OpenSelectedBase() {
         close();
         return;
     }
-    reader.exec();
-    baseList_->setFocus();
+    ShowModally(reader);
 }
 
 // A web window holds a renderer of its own, so it lives only while it is shown.
-void CatalogueWindow::ShowModally(std::unique_ptr<QDialog> window) {
-    window->exec();
-    window.reset();
+// While a window is shown over the catalogue, the catalogue takes no input. Its list and keys
+// are disabled as well as blocked: the engine's view makes the toolkit rebuild a window for
+// its renderer, and the rebuilt window can lose its place as the modal one.
+void CatalogueWindow::ShowModally(QDialog& window) {
+    shownOver_ = &window;
+    baseList_->setEnabled(false);
+    keys_->setEnabled(false);
+    window.exec();
+    keys_->setEnabled(true);
+    baseList_->setEnabled(true);
+    shownOver_ = nullptr;
     baseList_->setFocus();
 }
 
 void CatalogueWindow::BringToFront() {
-    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = shownOver_ ? static_cast<QWidget*>(shownOver_) : this;
     front->show();
     front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
     front->raise();

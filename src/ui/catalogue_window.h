@@ -2,7 +2,6 @@
 
 #include <QUrl>
 #include <QWidget>
-#include <memory>
 
 #include "base/catalogue.h"
 #include "reader/program_state.h"
@@ -55,7 +54,7 @@ protected:
 
 private:
     // Shows window modally, destroys it, and gives the focus back to the list.
-    void ShowModally(std::unique_ptr<QDialog> window);
+    void ShowModally(QDialog& window);
 
     ProgramState& program_;
     SettingsStore& settings_;
@@ -64,6 +63,7 @@ private:
     QListWidget* baseList_;
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;
+    QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
 };
 
 }  // namespace tarvik::ui

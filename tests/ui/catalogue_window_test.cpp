@@ -90,10 +90,12 @@ private slots:
         window.BaseList()->setCurrentRow(2);
 
         QString opened;
-        tarvik::test::WhenModal([&opened](QWidget* modal) {
+        bool listTookInput = true;
+        tarvik::test::WhenModal([&](QWidget* modal) {
             auto* reader = qobject_cast<ReaderWindow*>(modal);
             if (!reader) return false;
             opened = QString::number(reader->Engine()->State().BaseIndex);
+            listTookInput = window.BaseList()->isEnabled();
             reader->Action(ReaderWindow::CloseTag)->trigger();
             return true;
         });
@@ -107,6 +109,8 @@ private slots:
             window.findChild<QPushButton*>("rightSoftKey")->click();
         }
         QCOMPARE(opened, QString("2"));
+        QVERIFY(!listTookInput);
+        QVERIFY(window.BaseList()->isEnabled());
         QCOMPARE(window.BaseList()->currentRow(), 2);
         QCOMPARE(window.focusWidget(), window.BaseList());
         QVERIFY(window.isVisible());
