@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -122,6 +123,15 @@ void CatalogueWindow::ShowModally(QDialog& window) {
     baseList_->setEnabled(true);
     shownOver_ = nullptr;
     baseList_->setFocus();
+}
+
+// The program ends with the catalogue, but not from under a window shown over it.
+void CatalogueWindow::closeEvent(QCloseEvent* event) {
+    if (shownOver_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void CatalogueWindow::BringToFront() {

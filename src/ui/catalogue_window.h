@@ -49,6 +49,7 @@ public:
     QMenu* Menu() const { return menu_; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
