@@ -18,12 +18,11 @@ namespace {
 
 // The folder searched is the scratch folder, whose one base file is base.trv.
 void CheckEntries(const BaseCatalogue& catalogue) {
-    const std::int64_t fileSize =
-        FileReader(catalogue.Source == BaseSource::Folder ? ScratchPath("base.trv") : catalogue.SourcePath)
-            .Size();
     std::int64_t previousEnd = 0;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOneBase& base = catalogue.Bases[i];
+        const std::int64_t fileSize =
+            FileReader(base.Source == BaseSource::Folder ? ScratchPath("base.trv") : base.SourcePath).Size();
         Check(base.HeaderSize >= 0 &&
                   std::int64_t{base.RecordSize} >= kRecordFixedSize + std::int64_t{base.HeaderSize},
               "a listed record is smaller than its own header");

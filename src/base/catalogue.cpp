@@ -1,5 +1,6 @@
 #include "base/catalogue.h"
 
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -12,8 +13,10 @@
 namespace tarvik {
 namespace {
 
-void Append(BaseCatalogue& catalogue, RecordHeader&& record) {
+void Append(BaseCatalogue& catalogue, RecordHeader&& record, BaseSource source, const std::filesystem::path& sourcePath) {
     TOneBase base;
+    base.Source = source;
+    base.SourcePath = sourcePath;
     base.Id = HeaderValue(record.HeaderText, "id");
     base.Name = HeaderValue(record.HeaderText, "Name");
     base.RecordOffset = record.RecordOffset;
@@ -25,9 +28,12 @@ void Append(BaseCatalogue& catalogue, RecordHeader&& record) {
 }
 
 // Only the first record of a base file counts; anything after it is ignored.
-void AppendFirstRecord(BaseCatalogue& catalogue, const std::filesystem::path& path) {
+void AppendFirstRecord(BaseCatalogue& catalogue, const std::filesystem::path& path, BaseSource source,
+                       const std::filesystem::path& sourcePath) {
     FileReader file(path);
-    if (std::optional<RecordHeader> record = ReadRecordHeader(file)) Append(catalogue, std::move(*record));
+    if (std::optional<RecordHeader> record = ReadRecordHeader(file)) {
+        Append(catalogue, std::move(*record), source, sourcePath);
+    }
 }
 
 }  // namespace
@@ -37,10 +43,9 @@ BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
     FileReader file(exe);
     if (file.Size() > std::int64_t{imageEnd} + kMinAppendedBytes) {
         BaseCatalogue catalogue;
-        catalogue.Source = BaseSource::OwnFile;
-        catalogue.SourcePath = exe;
+        catalogue.OwnFile = true;
         for (RecordHeader& record : WalkChain(file, FindChainStart(file, imageEnd))) {
-            Append(catalogue, std::move(record));
+            Append(catalogue, std::move(record), BaseSource::OwnFile, exe);
         }
         return catalogue;
     }
@@ -49,18 +54,21 @@ BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
 
 BaseCatalogue CatalogueFromFolder(const std::filesystem::path& folder) {
     BaseCatalogue catalogue;
-    catalogue.Source = BaseSource::Folder;
-    catalogue.SourcePath = folder;
-    for (const std::filesystem::path& path : ListBaseFiles(folder)) AppendFirstRecord(catalogue, path);
+    for (const std::filesystem::path& path : ListBaseFiles(folder)) {
+        AppendFirstRecord(catalogue, path, BaseSource::Folder, folder);
+    }
     return catalogue;
 }
 
 BaseCatalogue CatalogueFromFile(const std::filesystem::path& file) {
     BaseCatalogue catalogue;
-    catalogue.Source = BaseSource::SingleFile;
-    catalogue.SourcePath = file;
-    AppendFirstRecord(catalogue, file);
+    AppendFirstRecord(catalogue, file, BaseSource::SingleFile, file);
     return catalogue;
+}
+
+void AppendCatalogue(BaseCatalogue& catalogue, BaseCatalogue&& more) {
+    catalogue.OwnFile = catalogue.OwnFile || more.OwnFile;
+    std::move(more.Bases.begin(), more.Bases.end(), std::back_inserter(catalogue.Bases));
 }
 
 }  // namespace tarvik

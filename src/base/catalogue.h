@@ -7,6 +7,13 @@
 
 namespace tarvik {
 
+// Where the record of a catalogue entry lies.
+enum class BaseSource {
+    OwnFile,     // in a chain appended to the executable SourcePath
+    Folder,      // in the *.trv file of the folder SourcePath named after its id
+    SingleFile,  // in the one base file SourcePath
+};
+
 // One base the program can offer: where its record lies and what its header says.
 struct TOneBase {
     std::string Id;  // header "id", code page 1251
@@ -16,23 +23,19 @@ struct TOneBase {
     std::int32_t HeaderSize = 0;
     std::string HeaderText;
     std::string Name;  // header "name"
-};
-
-// Where the records of a catalogue lie.
-enum class BaseSource {
-    OwnFile,     // a chain appended to the executable SourcePath
-    Folder,      // one record per *.trv file of the folder SourcePath, reopened by id
-    SingleFile,  // the one base file SourcePath
+    BaseSource Source = BaseSource::Folder;
+    std::filesystem::path SourcePath;
 };
 
 // Every base of one run, in the order read; an entry's position is its BaseIndex.
 // Built once, read-only afterwards.
 struct BaseCatalogue {
     std::vector<TOneBase> Bases;
-    BaseSource Source = BaseSource::Folder;
-    std::filesystem::path SourcePath;
+    // Set when the bases came from the program's own executable, even if its chain held none:
+    // base files are then not searched.
+    bool OwnFile = false;
 
-    bool BasesInOwnFile() const { return Source == BaseSource::OwnFile; }
+    bool BasesInOwnFile() const { return OwnFile; }
     int Count() const { return static_cast<int>(Bases.size()); }
 };
 
@@ -50,5 +53,9 @@ BaseCatalogue CatalogueFromFolder(const std::filesystem::path& folder);
 
 // The first record of one base file.
 BaseCatalogue CatalogueFromFile(const std::filesystem::path& file);
+
+// Puts the entries of more after those of catalogue, so that BaseIndex counts across both;
+// each entry keeps the place its record lies in.
+void AppendCatalogue(BaseCatalogue& catalogue, BaseCatalogue&& more);
 
 }  // namespace tarvik

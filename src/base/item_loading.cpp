@@ -19,14 +19,14 @@ namespace {
 // UnpackedSize in a damaged record never makes us allocate more than the data can fill.
 constexpr std::int64_t kMaxInflateRatio = 1032;
 
-std::optional<std::filesystem::path> RecordFile(const BaseCatalogue& catalogue, const TOneBase& base) {
-    switch (catalogue.Source) {
+std::optional<std::filesystem::path> RecordFile(const TOneBase& base) {
+    switch (base.Source) {
         case BaseSource::OwnFile:
         case BaseSource::SingleFile:
-            return catalogue.SourcePath;
+            return base.SourcePath;
         case BaseSource::Folder:
             // A base file is found again by its id, not by the name it was listed under.
-            return FindBaseFile(catalogue.SourcePath, base.Id);
+            return FindBaseFile(base.SourcePath, base.Id);
     }
     return std::nullopt;
 }
@@ -88,7 +88,7 @@ std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index)
     const std::int64_t streamSize = std::int64_t{base.RecordSize} - kRecordFixedSize - base.HeaderSize;
     if (base.UnpackedSize < 0 || streamSize < 0) return std::nullopt;
 
-    const std::optional<std::filesystem::path> path = RecordFile(catalogue, base);
+    const std::optional<std::filesystem::path> path = RecordFile(base);
     if (!path) return std::nullopt;
     FileReader file(*path);
     // A stream that runs past the end of the file is damaged, not zero-filled.

@@ -117,6 +117,26 @@ TEST_F(CatalogueTest, DamagedBaseFilesNeverTakeTheOthersDown) {
     EXPECT_TRUE(LoadBaseText(catalogue, 1));
 }
 
+TEST_F(CatalogueTest, JoinedCataloguesCountAcrossAndOpenEachEntryFromWhereItWasListed) {
+    std::filesystem::create_directories(dir / "one");
+    std::filesystem::create_directories(dir / "two");
+    test::WriteFile(dir / "one" / "same.trv", MakeBase("same", {"from one"}));
+    test::WriteFile(dir / "two" / "same.trv", MakeBase("same", {"from two", "and more"}));
+    test::WriteFile(dir / "lone.bin", MakeBase("lone", {"alone"}));
+    BaseCatalogue catalogue = CatalogueFromFolder(dir / "one");
+    AppendCatalogue(catalogue, CatalogueFromFolder(dir / "two"));
+    AppendCatalogue(catalogue, CatalogueFromFile(dir / "lone.bin"));
+    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"same", "same", "lone"}));
+    EXPECT_FALSE(catalogue.BasesInOwnFile());
+    std::vector<std::string> firstItems;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const std::optional<BaseItems> items = LoadBaseText(catalogue, i);
+        ASSERT_TRUE(items) << i;
+        firstItems.emplace_back((*items)[0]);
+    }
+    EXPECT_EQ(firstItems, (std::vector<std::string>{"from one", "from two", "alone"}));
+}
+
 TEST_F(CatalogueTest, AMissingExecutableSearchesItsFolder) {
     WriteBaseFiles();
     EXPECT_EQ(BuildCatalogue(dir / "gone").Count(), 3);
