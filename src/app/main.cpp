@@ -9,6 +9,7 @@
 #include "reader/program_state.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
+#include "ui/russian_texts.h"
 #include "ui/single_instance.h"
 #include "web/html_view.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvik.png")));
     // Wayland desktops find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvik.Tarvik"));
+    tarvik::ui::SpeakRussian(app);
 
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;

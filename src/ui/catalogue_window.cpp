@@ -33,6 +33,7 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
     setFont(widgets::WindowFont());
 
     baseList_->setObjectName("BaseList");
+    baseList_->setAccessibleName(QStringLiteral("Базы"));
     baseList_->setSelectionMode(QAbstractItemView::SingleSelection);
     baseList_->setSortingEnabled(false);
     baseList_->installEventFilter(this);

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWebEngineView>
+#include <algorithm>
 
 #include "base/header.h"
 #include "base/item_loading.h"
@@ -52,11 +54,29 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
             if (Action(tag)->isVisible() && Action(tag)->isEnabled()) Run(tag);
         });
     };
-    shortcut(Qt::Key_Right, NextTag);
-    shortcut(Qt::Key_Left, PreviousTag);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_PageDown)})
+        shortcut(keys, NextTag);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Left), QKeySequence(Qt::SHIFT | Qt::Key_Space), QKeySequence(Qt::Key_PageUp)})
+        shortcut(keys, PreviousTag);
     shortcut(QKeySequence::Find, FindTag);
     shortcut(QKeySequence::FindNext, FindNextTag);
     shortcut(Qt::Key_Escape, CloseTag);
+    shortcut(QKeySequence::Close, CloseTag);
+    const auto command = [this](QKeySequence keys, auto run) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, run);
+    };
+    command(QKeySequence::ZoomIn, [this] { StepFontSize(+1); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { StepFontSize(+1); });
+    command(QKeySequence::ZoomOut, [this] { StepFontSize(-1); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Action(SmallestTag + 2)->trigger(); });
+    command(QKeySequence(Qt::Key_F11), [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    command(QKeySequence::Copy, [this] {
+        if (view_->view()->hasSelection()) {
+            view_->view()->triggerPageAction(QWebEnginePage::Copy);
+        } else {
+            Run(CopyTag);
+        }
+    });
 
     auto* layout = widgets::EdgeToEdgeColumn(this);
     layout->addWidget(view_, 1);
@@ -189,6 +209,12 @@ void ReaderWindow::Run(int tag) {
             accept();
             break;
     }
+}
+
+// Ctrl+plus and Ctrl+minus choose the next size entry up or down, as the menu would.
+void ReaderWindow::StepFontSize(int step) {
+    const int shown = std::clamp(program_.Settings.FontSize, 0, LargestTag - SmallestTag);
+    Action(SmallestTag + std::clamp(shown + step, 0, LargestTag - SmallestTag))->trigger();
 }
 
 // Between two night pages the view shows black, not a white flash.

@@ -75,6 +75,7 @@ private:
     void BuildMenu(QMenu* menu);
     void SetMenuStates();
     void ShowNightBackground(bool nightMode);
+    void StepFontSize(int step);
     void Run(int tag);
 
     ProgramState& program_;

@@ -23,6 +23,8 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new 
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     patternEdit_->setObjectName("PatternEdit");
+    patternEdit_->setAccessibleName(prompt->text());
+    prompt->setBuddy(patternEdit_);
 
     auto* keys = new widgets::SoftKeyBar(this);
     keys->SetLeftKey(QStringLiteral("Найти"), 1);
@@ -54,10 +56,11 @@ void SearchDialog::Finish(DialogResult result) {
     done(static_cast<int>(result));
 }
 
-// The user's title-bar button is the dialog's OK; a close request from anywhere else is refused.
+// The user's title-bar button cancels, as in every desktop dialog with a cancel button; a close
+// request from anywhere else is refused.
 void SearchDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (event->spontaneous()) Finish(DialogResult::Find);
+    if (event->spontaneous()) Finish(DialogResult::Cancel);
 }
 
 void SearchDialog::reject() { Finish(DialogResult::Cancel); }

@@ -11,7 +11,7 @@ namespace tarvik::ui {
 
 // Asks for what to search: the prompt, the edit box and the hint about the masks, top to
 // bottom, with the soft keys "Найти" and "Отмена". A close request from the program is
-// refused; the title-bar button ends the dialog as "Найти" does, Esc as "Отмена".
+// refused; the title-bar button and Esc end the dialog as "Отмена" does.
 class SearchDialog final : public QDialog, public tarvik::SearchDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchDialog)

@@ -1,6 +1,7 @@
 #include "web/about_window.h"
 
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "web/html_view.h"
@@ -52,6 +53,9 @@ AboutWindow::AboutWindow(const QUrl& site, QWidget* parent) : QDialog(parent) {
 
     view_->ShowHtml(AboutPage(site).toStdU16String());
     view_->setFocus();
+    // Whatever holds the focus, Esc and Enter close the window as "Ok" does.
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QDialog::accept);
     auto* version = panel->findChild<QLabel*>(QStringLiteral("VersionLabel"));
     version->setText(VersionText(QString::fromLatin1(kProgramVersionDigits)));
     version->resize(version->sizeHint());

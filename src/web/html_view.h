@@ -36,13 +36,17 @@ public:
     explicit HtmlView(Kind kind, QWidget* parent = nullptr);
     ~HtmlView() override;
 
-    // A long press or right click opens the engine's context menu (off until enabled).
+    // A long press or right click opens a context menu (off until enabled): copying and
+    // selecting on a reader page, the engine's menu on a web page.
     void EnableContextMenu();
     // Replaces the document shown with html, whatever its size.
     void ShowHtml(std::u16string_view html) override;
     // Loads url in place of the document shown; a document handed to ShowHtml just before is
     // shown first, while url loads.
     void Navigate(const QUrl& url);
+    // A page that cannot be reached shows as our own page, in Russian, that names site, in
+    // place of the engine's error page.
+    void ShowOwnErrorPages(const QUrl& site);
     // Levels outside 0..4 are shown at the nearest level.
     void SetZoomLevel(std::int32_t level) override;
     void StopLoading();
@@ -70,6 +74,7 @@ private:
     std::uint64_t documentNumber_ = 0;
     QUrl shownDocument_;  // the document of ShowHtml until it has loaded
     QUrl queued_;         // the URL to load after it
+    QUrl site_;           // the site our error pages name, if they are on
 };
 
 }  // namespace tarvik::web

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "web/html_view.h"
@@ -40,9 +41,12 @@ OnlineWindow::OnlineWindow(const QUrl& site, QWidget* parent)
 
     // No size goes to the view now: it starts at the middle one, which the menu shows checked.
     view_->EnableContextMenu();
+    view_->ShowOwnErrorPages(site);
     view_->ShowHtml(kNoticePage);
     view_->Navigate(startPage_);
     view_->setFocus();
+    // Whatever holds the focus, even a page of the site, Esc closes the window as "&Закрыть" does.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::accept);
 }
 
 // The view, the costly part with its own renderer, goes first.

@@ -5,7 +5,8 @@
 namespace tarvik::web {
 
 // A page that shows only the documents its view hands it: every other navigation, whether
-// a link in an item or a redirect, is refused, and no window is opened.
+// a link in an item, a frame, a refresh or a redirect, is refused, no window is opened, and
+// what the engine would log about the page goes nowhere.
 class ReaderPage final : public QWebEnginePage {
     Q_OBJECT
 
@@ -15,6 +16,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
 };
 
 }  // namespace tarvik::web

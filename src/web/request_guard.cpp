@@ -6,7 +6,8 @@ namespace tarvik::web {
 
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QString scheme = info.requestUrl().scheme();
-    info.block(scheme != QLatin1String(kPageScheme) && scheme != QLatin1String("data"));
+    info.block(info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame ||
+               (scheme != QLatin1String(kPageScheme) && scheme != QLatin1String("data")));
 }
 
 }  // namespace tarvik::web

@@ -1,6 +1,7 @@
 #include "web/update_window.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "web/html_view.h"
@@ -51,9 +52,12 @@ UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent) : QDialog(parent) 
     widgets::CentreOnParent(this);
 
     view_->EnableContextMenu();
+    view_->ShowOwnErrorPages(site);
     view_->ShowHtml(NoticePage(site).toStdU16String());
     view_->Navigate(CheckUrl(site));
     view_->setFocus();
+    // Whatever holds the focus, even a page of the site, Esc closes the window as "Ok" does.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::accept);
 }
 
 // The view, the costly part with its own renderer, goes first.

@@ -10,11 +10,7 @@
 
 namespace tarvik::widgets {
 
-QFont WindowFont() {
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Tahoma"), QApplication::font().family()});
-    return font;
-}
+QFont WindowFont() { return QApplication::font(); }
 
 QFont TitleFont() {
     QFont font = WindowFont();
@@ -35,12 +31,14 @@ QWidget* MakeTitlePanel(const QString& logoResource, const QString& secondLine, 
     auto* panel = new QWidget(parent);
     panel->setObjectName("TopPanel");
     panel->setFixedHeight(height);
+    panel->setAccessibleName(secondLine.isEmpty() ? QStringLiteral("Тарвик") : QStringLiteral("Тарвик: ") + secondLine);
 
     auto* logo = new QLabel(panel);
     logo->setObjectName("LogoImage");
     logo->setPixmap(LogoPixmap(logoResource));
     logo->setGeometry(0, 0, 41, height);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    logo->setAccessibleName(QStringLiteral("Логотип Тарвика"));
 
     auto* title = new ShadowLabel(QStringLiteral("Тарвик"), QColor(255, 255, 0), QColor(136, 136, 0), 2, panel);
     title->setObjectName("TitleLabel");
@@ -55,10 +53,24 @@ QWidget* MakeTitlePanel(const QString& logoResource, const QString& secondLine, 
     return panel;
 }
 
+namespace {
+
+// Room the window manager's frame takes around a window, before the window has a frame.
+constexpr QSize kFrameAllowance(16, 48);
+
+// Shrinks window, where it must, to fit area with its frame.
+void FitInto(QWidget* window, const QRect& area) {
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size() : kFrameAllowance;
+    window->resize(window->size().boundedTo(area.size() - frame));
+}
+
+}  // namespace
+
 void CentreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
+    FitInto(window, area);
     window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
 }
 
@@ -68,6 +80,7 @@ void CentreOnParent(QWidget* window) {
         CentreOnScreen(window);
         return;
     }
+    if (const QScreen* screen = parent->screen()) FitInto(window, screen->availableGeometry());
     QRect frame(QPoint(), window->size());
     frame.moveCenter(parent->geometry().center());
     if (const QScreen* screen = parent->screen()) {

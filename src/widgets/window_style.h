@@ -9,8 +9,7 @@ class QWidget;
 
 namespace tarvik::widgets {
 
-// The font of the program's windows: Tahoma where the system has it, else its sans-serif, at
-// the desktop's own size so that texts read well on a large screen.
+// The font of the program's windows: the desktop's own, face and size.
 QFont WindowFont();
 
 // The bold italic 28-pixel font of the "Тарвик" title.
@@ -25,10 +24,11 @@ QPixmap LogoPixmap(const QString& resource);
 QWidget* MakeTitlePanel(const QString& logoResource, const QString& secondLine, const QString& secondLineName,
                         int height, QWidget* parent);
 
-// Moves window to the middle of the screen it is on.
+// Moves window to the middle of the screen it is on, shrunk first where it would not fit the
+// screen's free area.
 void CentreOnScreen(QWidget* window);
 
-// Moves window over the middle of its parent, kept on the parent's screen.
+// Moves window over the middle of its parent, shrunk to fit and kept on the parent's screen.
 void CentreOnParent(QWidget* window);
 
 // The window's controls stacked top to bottom, touching each other and the window's edges.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "reader/platform.h"
+#include "ui/russian_texts.h"
 
 namespace tarvik::web {
 class HtmlView;
@@ -43,6 +44,7 @@ void AnswerNextSearch(const QString& text, const QString& key);
         tarvik::test::PrepareWindowTests();         \
         QApplication app(argc, argv);               \
         app.setOrganizationName("Tarvik");          \
+        tarvik::ui::SpeakRussian(app);              \
         TestClass test;                             \
         return QTest::qExec(&test, argc, argv);     \
     }
