@@ -85,6 +85,9 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     // Creating the view, then its context menu; it fills the window and takes the focus.
     view_->EnableContextMenu();
     view_->setFocus();
+    // The engine's page widget goes into the window before the window is shown: added later,
+    // it makes the toolkit build the window again, and the window manager loses its modality.
+    view_->ShowHtml(u"");
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
     resize(qMin(640, screen.width() - 40), qMin(760, screen.height() - 60));
     widgets::CentreOnParent(this);

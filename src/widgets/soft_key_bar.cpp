@@ -1,5 +1,6 @@
 #include "widgets/soft_key_bar.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -69,10 +70,17 @@ QPushButton* SoftKeyBar::SetRightKey(const QString& text, const QVariant& tag) {
     return right_;
 }
 
-// The menu rises from the bar, its left edge on the key's, as a phone's menu does.
+// The menu rises from the bar, its left edge on the key's, as a phone's menu does, with its
+// first entry ready for Enter.
 void SoftKeyBar::ShowMenu() {
     if (!menu_ || !left_->isVisible() || !isEnabled()) return;
     menu_->popup(left_->mapToGlobal(QPoint(0, -menu_->sizeHint().height())));
+    for (QAction* action : menu_->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menu_->setActiveAction(action);
+            break;
+        }
+    }
 }
 
 // A key with the focus is pressed by Space or Enter, even where the window gives those keys a
