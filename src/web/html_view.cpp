@@ -147,14 +147,15 @@ void HtmlView::EnableContextMenu() {
     }
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.setObjectName("pageMenu");
-        QAction* copy = menu.addAction(QStringLiteral("&Копировать"), this,
-                                       [this] { view_->triggerPageAction(QWebEnginePage::Copy); });
+        auto* menu = new QMenu(this);
+        menu->setObjectName("pageMenu");
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(QStringLiteral("&Копировать"), this,
+                                        [this] { view_->triggerPageAction(QWebEnginePage::Copy); });
         copy->setEnabled(view_->hasSelection());
-        menu.addAction(QStringLiteral("Выделить &всё"), this,
-                       [this] { view_->triggerPageAction(QWebEnginePage::SelectAll); });
-        menu.exec(view_->mapToGlobal(at));
+        menu->addAction(QStringLiteral("Выделить &всё"), this,
+                        [this] { view_->triggerPageAction(QWebEnginePage::SelectAll); });
+        menu->popup(view_->mapToGlobal(at));
     });
 }
 

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QSignalSpy>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -39,6 +41,36 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(tarvik::test::ShownText(&view).trimmed(), QString("kept"));
         QCOMPARE(connections, 0);
+    }
+
+    void readerPagesNavigateNowhere_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("refresh at once") << "<meta http-equiv=\"refresh\" content=\"0\">";
+        QTest::newRow("refresh to a page address") << "<meta http-equiv=\"refresh\" content=\"0; url=tarvik-page:page/1\">";
+        QTest::newRow("a frame of the page scheme") << "<iframe src=\"tarvik-page:page/1\"></iframe>";
+        QTest::newRow("a frame of itself") << "<iframe src=\"\"></iframe>";
+        QTest::newRow("a link to a page address") << "<a href=\"tarvik-page:page/1\">link</a>";
+    }
+
+    // A page cannot load anything in its own place or in a frame: the view stays idle on it.
+    void readerPagesNavigateNowhere() {
+        QFETCH(QString, page);
+        HtmlView view(HtmlView::Kind::ReaderPages);
+        view.show();
+        view.ShowHtml((QString("<html><body>kept") + page + "</body></html>").toStdU16String());
+        QTRY_VERIFY_WITH_TIMEOUT(tarvik::test::ShownText(&view).startsWith("kept"), 10000);
+        QSignalSpy started(view.view()->page(), &QWebEnginePage::loadStarted);
+        view.view()->page()->runJavaScript(
+            "var a = document.querySelector('a'); if (a) a.click();", QWebEngineScript::ApplicationWorld);
+        QTest::qWait(1500);
+        QCOMPARE(started.size(), 0);
+        QVERIFY(tarvik::test::ShownText(&view).startsWith("kept"));
+        QString framed;
+        view.view()->page()->runJavaScript(
+            "var f = document.querySelector('iframe'); f && f.contentDocument ? f.contentDocument.body.innerText : ''",
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& text) { framed = text.toString() + "."; });
+        QTRY_VERIFY_WITH_TIMEOUT(!framed.isEmpty(), 5000);
+        QVERIFY2(!framed.contains("kept"), qPrintable(framed));
     }
 
     // Past about 2 MB inline HTML fails silently; the page scheme shows any size.

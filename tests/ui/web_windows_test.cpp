@@ -394,28 +394,38 @@ private slots:
         }
     }
 
-    // With nothing at the site's address the windows open, show the engine's page for a failed
-    // load, and close as usual.
-    void withNoSiteTheWindowsStillWork_data() {
+    // With nothing at the site's address (a loopback port that refuses connections) the windows
+    // open, show our own page after the notice, in Russian, with a link that tries again, and
+    // close as usual.
+    void withNoSiteTheWindowsShowOurOwnPage_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("update") << "update";
-        QTest::newRow("online") << "online";
+        QTest::addColumn<QString>("target");
+        QTest::newRow("update") << "update" << "/check.php?id=desktop&base=20090324&app=084";
+        QTest::newRow("online") << "online" << "/online/";
     }
 
-    void withNoSiteTheWindowsStillWork() {
+    void withNoSiteTheWindowsShowOurOwnPage() {
         QFETCH(QString, kind);
+        QFETCH(QString, target);
         const QUrl nowhere = NoSite();
+        const QString address = nowhere.toString();
         const std::unique_ptr<QDialog> window = MakeWindow(kind, nowhere);
         HtmlView* view = ViewOf(window.get());
+        window->show();
+        const QString page = "Не удалось подключиться к сайту: сайт не принимает соединения.\nСтраница " + address +
+                             target + " не загрузилась.\n\nПроверьте настройки соединения и попробуйте ещё раз.\n\n"
+                             "Также проверить наличие новой версии можно вручную на сайте " + address + ".";
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(view), page, 20000);
+        QVERIFY(tarvik::test::ShownHtml(view).contains("<a href=\"" + (address + target).toHtmlEscaped() + "\">"));
+
+        // The link tries the page again, which fails again and brings our page back.
         QSignalSpy finished(view, &HtmlView::loadFinished);
-        tarvik::test::WhenModal([&](QWidget* modal) {
-            if (finished.isEmpty() || finished.last().first().toBool()) return false;
-            modal->close();
-            return true;
-        });
-        QCOMPARE(window->exec(), 1);
-        const QString shown = tarvik::test::ShownText(view);
-        QVERIFY2(!shown.isEmpty() && !shown.startsWith("Сейчас будет"), qPrintable(shown));
+        view->view()->page()->runJavaScript("document.querySelector('a').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() >= 2 && finished.last().first().toBool(), 20000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(view), page, 5000);
+        window->close();
+        QVERIFY(!window->isVisible());
     }
 
     // The catalogue's menu opens each window over the catalogue, modally; the window is gone

@@ -1,0 +1,411 @@
+// The windows as a desktop user meets them: every command from the keyboard, a reader that the
+// window manager keeps modal, the reader page's own context menu, names for screen readers,
+// and a place inside the screen.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEngineView>
+#include <QWindow>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <memory>
+
+#include "base/fixtures.h"
+#include "reader/program_state.h"
+#include "ui/catalogue_window.h"
+#include "ui/qt_platform.h"
+#include "ui/reader_window.h"
+#include "ui/search_dialog.h"
+#include "ui_test_support.h"
+#include "web/about_window.h"
+#include "web/html_view.h"
+#include "web/online_window.h"
+#include "web/update_window.h"
+
+using tarvik::ui::CatalogueWindow;
+using tarvik::ui::ReaderWindow;
+using tarvik::web::HtmlView;
+
+namespace {
+
+// An address where nothing answers: a port that was free a moment ago.
+QUrl NoSite() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+}
+
+QPushButton* Key(QWidget* window, const char* name) { return window->findChild<QPushButton*>(name); }
+
+// The popup shown now, once it is up.
+QMenu* ShownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// The menu stands on the bar, over its key, with its first entry ready for Enter.
+void VerifyMenuAboveKey(QMenu* menu, QPushButton* key) {
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QVERIFY2(menu->geometry().bottom() < key->mapToGlobal(QPoint(0, 0)).y(), "the menu stands above its key");
+    QVERIFY(menu->activeAction());
+    menu->close();
+}
+
+// Every control that is shown and takes input or shows information, by the names a screen
+// reader would read; the engine's page is one control, its inside is the engine's.
+void CollectUnnamed(QAccessibleInterface* node, QStringList& unnamed) {
+    if (!node || node->state().invisible) return;
+    const QString name = node->text(QAccessible::Name);
+    if (name.trimmed().isEmpty()) {
+        unnamed << QStringLiteral("%1 %2 (%3)")
+                       .arg(int(node->role()))
+                       .arg(node->object() ? node->object()->objectName() : QString())
+                       .arg(node->object() ? QString::fromLatin1(node->object()->metaObject()->className()) : QString());
+    }
+    if (qobject_cast<QWebEngineView*>(node->object())) return;
+    for (int i = 0; i < node->childCount(); ++i) CollectUnnamed(node->child(i), unnamed);
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        tarvik::test::WriteFile(dir.path() / "a_five.trv", tarvik::test::MakeBase(
+                                                              "a_five", {"one", "two", "three", "four", "five"}, "noshuffle"));
+        catalogue = tarvik::CatalogueFromFolder(dir.path());
+        QCOMPARE(catalogue.Count(), 1);
+    }
+
+    void init() {
+        program = tarvik::ProgramState();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").clear();
+    }
+
+    void readerKeys_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Right") << QKeySequence(Qt::Key_Right) << 2 << "page five";
+        QTest::newRow("Space") << QKeySequence(Qt::Key_Space) << 2 << "page five";
+        QTest::newRow("Page Down") << QKeySequence(Qt::Key_PageDown) << 2 << "page five";
+        QTest::newRow("Left") << QKeySequence(Qt::Key_Left) << 2 << "page three";
+        QTest::newRow("Shift+Space") << QKeySequence(Qt::SHIFT | Qt::Key_Space) << 2 << "page three";
+        QTest::newRow("Page Up") << QKeySequence(Qt::Key_PageUp) << 2 << "page three";
+        QTest::newRow("Ctrl+plus") << QKeySequence(QKeySequence::ZoomIn) << 2 << "size 3";
+        QTest::newRow("Ctrl+equals") << QKeySequence(Qt::CTRL | Qt::Key_Equal) << 1 << "size 2";
+        QTest::newRow("Ctrl+plus at the largest") << QKeySequence(QKeySequence::ZoomIn) << 4 << "size 4";
+        QTest::newRow("Ctrl+minus") << QKeySequence(QKeySequence::ZoomOut) << 2 << "size 1";
+        QTest::newRow("Ctrl+minus at the smallest") << QKeySequence(QKeySequence::ZoomOut) << 0 << "size 0";
+        QTest::newRow("Ctrl+minus from a size out of range") << QKeySequence(QKeySequence::ZoomOut) << 9 << "size 3";
+        QTest::newRow("Ctrl+0") << QKeySequence(Qt::CTRL | Qt::Key_0) << 4 << "size 2";
+        QTest::newRow("F11") << QKeySequence(Qt::Key_F11) << 2 << "full screen";
+        QTest::newRow("Ctrl+W") << QKeySequence(QKeySequence::Close) << 2 << "closed";
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape) << 2 << "closed";
+        QTest::newRow("Ctrl+C") << QKeySequence(QKeySequence::Copy) << 2 << "copied four";
+        QTest::newRow("F10") << QKeySequence(Qt::Key_F10) << 2 << "menu";
+        QTest::newRow("Menu") << QKeySequence(Qt::Key_Menu) << 2 << "menu";
+        QTest::newRow("Shift+F10") << QKeySequence(Qt::SHIFT | Qt::Key_F10) << 2 << "menu";
+    }
+
+    // Keys pressed where the user's keys go, on the page, two Nexts after the description.
+    void readerKeys() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, size);
+        QFETCH(QString, effect);
+        settings.Write("FontSize", size);
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
+        for (const QString page : {"three", "four"}) {
+            window.Action(ReaderWindow::NextTag)->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(Shown(window), page, 5000);
+        }
+        QVERIFY(window.View()->view()->isAncestorOf(window.focusWidget()));
+        QTest::keySequence(window.focusWidget(), keys);
+
+        const QString what = effect.section(' ', 0, 0);
+        const QString value = effect.section(' ', 1);
+        if (what == "page") {
+            QTRY_COMPARE_WITH_TIMEOUT(Shown(window), value, 5000);
+        } else if (what == "size") {
+            QCOMPARE(window.View()->ZoomLevel(), value.toInt());
+            QVERIFY(window.Action(ReaderWindow::SmallestTag + value.toInt())->isChecked());
+            window.close();
+            QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value("FontSize").toInt(),
+                     value.toInt());
+        } else if (what == "full") {
+            QTRY_VERIFY_WITH_TIMEOUT(window.isFullScreen(), 5000);
+            QTest::keySequence(window.focusWidget(), keys);
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isFullScreen(), 5000);
+        } else if (what == "closed") {
+            QVERIFY(!window.isVisible());
+        } else if (what == "copied") {
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), value, 5000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
+            QCOMPARE(ShownMenu(), window.findChild<QMenu*>("readerMenu"));
+            VerifyMenuAboveKey(ShownMenu(), Key(&window, "leftSoftKey"));
+        }
+    }
+
+    // Tab leaves the page for the soft keys; Enter and Space press them.
+    void softKeysFromTheKeyboard() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.focusWidget(), Key(&window, "leftSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.focusWidget(), Key(&window, "rightSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("three"), 5000);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("four"), 5000);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(window.focusWidget(), Key(&window, "leftSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
+        QCOMPARE(ShownMenu(), window.findChild<QMenu*>("readerMenu"));
+        ShownMenu()->close();
+        window.close();
+    }
+
+    void catalogueMenuFromTheKeyboard_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("F10") << QKeySequence(Qt::Key_F10);
+        QTest::newRow("Menu") << QKeySequence(Qt::Key_Menu);
+        QTest::newRow("Shift+F10") << QKeySequence(Qt::SHIFT | Qt::Key_F10);
+    }
+
+    void catalogueMenuFromTheKeyboard() {
+        QFETCH(QKeySequence, keys);
+        CatalogueWindow window(program, settings, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(window.BaseList(), keys);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
+        QCOMPARE(ShownMenu(), window.Menu());
+        VerifyMenuAboveKey(ShownMenu(), Key(&window, "leftSoftKey"));
+    }
+
+    void webWindowKeys_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("about, Esc") << "about" << QKeySequence(Qt::Key_Escape) << true;
+        QTest::newRow("about, Enter") << "about" << QKeySequence(Qt::Key_Return) << true;
+        QTest::newRow("update, Esc") << "update" << QKeySequence(Qt::Key_Escape) << true;
+        QTest::newRow("online, Esc") << "online" << QKeySequence(Qt::Key_Escape) << true;
+        QTest::newRow("online, F10") << "online" << QKeySequence(Qt::Key_F10) << false;
+    }
+
+    // Keys pressed on the page, which holds the focus, once the page has loaded or failed.
+    void webWindowKeys() {
+        QFETCH(QString, kind);
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, closes);
+        const std::unique_ptr<QDialog> window = MakeWebWindow(kind);
+        HtmlView* view = window->findChild<HtmlView*>();
+        QSignalSpy finished(view, &HtmlView::loadFinished);
+        bool pressed = false;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            if (finished.size() < (kind == "about" ? 1 : 2) || !focus || !view->isAncestorOf(focus)) return false;
+            pressed = true;
+            QTest::keySequence(focus, keys);
+            if (!closes) {
+                if (!ShownMenu()) return false;
+                VerifyMenuAboveKey(ShownMenu(), Key(modal, "leftSoftKey"));
+                modal->close();
+            }
+            return true;
+        });
+        QCOMPARE(window->exec(), 1);
+        QVERIFY(pressed);
+    }
+
+    void searchDialogWaysOut_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << "Enter" << int(tarvik::DialogResult::Find);
+        QTest::newRow("Esc") << "Esc" << int(tarvik::DialogResult::Cancel);
+        QTest::newRow("title-bar close button") << "close button" << int(tarvik::DialogResult::Cancel);
+        QTest::newRow("close request from the program, then Esc") << "close" << int(tarvik::DialogResult::Cancel);
+    }
+
+    // The close button cancels, as "Отмена" does; the program itself cannot close the dialog.
+    void searchDialogWaysOut() {
+        QFETCH(QString, way);
+        QFETCH(int, result);
+        tarvik::ui::SearchDialog dialog(nullptr);
+        bool refused = false;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>("PatternEdit");
+            edit->setText("кот");
+            if (way == "Enter") {
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else if (way == "Esc") {
+                QTest::keyClick(edit, Qt::Key_Escape);
+            } else if (way == "close button") {
+                // A close event from outside the program, as the window manager sends it.
+                QCloseEvent close;
+                QSpontaneKeyEvent::setSpontaneous(&close);
+                qApp->notify(modal, &close);
+            } else {
+                modal->close();
+                refused = modal->isVisible();
+                QTest::keyClick(edit, Qt::Key_Escape);
+            }
+            return true;
+        });
+        QCOMPARE(int(dialog.ShowModal()), result);
+        QCOMPARE(dialog.Text(), u"кот");
+        QCOMPARE(refused, way == "close");
+    }
+
+    // The reader is shown modally over the catalogue, and told so to the window manager with the
+    // window it is first shown in: a window built again once shown loses that.
+    void theReaderIsModalOverTheCatalogue() {
+        CatalogueWindow window(program, settings, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* shownIn = nullptr;
+        WId id = 0;
+        bool sameWindow = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        QWindow* transientParent = nullptr;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            auto* reader = qobject_cast<ReaderWindow*>(modal);
+            if (!reader) return false;
+            if (!shownIn) {
+                shownIn = reader->windowHandle();
+                id = reader->winId();
+            }
+            if (!Shown(*reader).contains("В базе 5")) return false;
+            sameWindow = reader->windowHandle() == shownIn && reader->winId() == id;
+            modality = shownIn->modality();
+            transientParent = shownIn->transientParent();
+            reader->close();
+            return true;
+        });
+        window.OpenSelectedBase();
+        QVERIFY(shownIn);
+        QVERIFY(sameWindow);
+        QCOMPARE(modality, Qt::ApplicationModal);
+        QCOMPARE(transientParent, window.windowHandle());
+    }
+
+    // A right click on a reader page offers copying and selecting all, in Russian, and nothing
+    // that leads away from the page.
+    void theReaderPageMenu() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
+        window.Action(ReaderWindow::NextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("three"), 5000);
+        const auto openMenu = [&] {
+            QTest::mouseClick(window.View()->view()->focusProxy(), Qt::RightButton, {}, QPoint(20, 20));
+            QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 10000);
+        };
+        openMenu();
+        QStringList entries;
+        for (QAction* action : ShownMenu()->actions())
+            entries << action->text() + (action->isEnabled() ? "" : " disabled");
+        QCOMPARE(entries, QStringList({"&Копировать disabled", "Выделить &всё"}));
+        QAction* selectAll = ShownMenu()->actions().at(1);
+        ShownMenu()->close();
+        selectAll->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!ShownMenu(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.View()->view()->hasSelection(), 5000);
+        openMenu();
+        QVERIFY(ShownMenu()->actions().at(0)->isEnabled());
+        ShownMenu()->close();
+
+        // With a selection, Ctrl+C copies the selection, not the page.
+        QGuiApplication::clipboard()->clear();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(window.focusWidget(), QKeySequence::Copy);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().trimmed(), QString("three"), 5000);
+        window.close();
+    }
+
+    void everyWindowFitsAndNamesItsControls_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"catalogue", "reader", "search", "about", "update", "online"})
+            QTest::newRow(kind) << kind;
+    }
+
+    // Each window opens inside the screen's free area, however large it asked to be, and every
+    // control in it has a name for screen readers.
+    void everyWindowFitsAndNamesItsControls() {
+        QFETCH(QString, kind);
+        std::unique_ptr<QWidget> window;
+        std::unique_ptr<CatalogueWindow> catalogueWindow;
+        if (kind == "catalogue") {
+            catalogueWindow = std::make_unique<CatalogueWindow>(program, settings, QUrl());
+            QVERIFY(catalogueWindow->ShowCatalogue(catalogue));
+            catalogueWindow->show();
+        } else if (kind == "reader") {
+            auto reader = std::make_unique<ReaderWindow>(program, catalogue, settings, nullptr);
+            QVERIFY(reader->Open(0));
+            window = std::move(reader);
+        } else if (kind == "search") {
+            window = std::make_unique<tarvik::ui::SearchDialog>(nullptr);
+        } else {
+            window = MakeWebWindow(kind);
+        }
+        QWidget* shown = catalogueWindow ? catalogueWindow.get() : window.get();
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        if (HtmlView* view = shown->findChild<HtmlView*>()) {
+            QSignalSpy finished(view, &HtmlView::loadFinished);
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        }
+        const QRect area = shown->screen()->availableGeometry();
+        QVERIFY2(area.contains(shown->frameGeometry()),
+                 qPrintable(QString("%1x%2 at %3,%4").arg(shown->width()).arg(shown->height()).arg(shown->x()).arg(shown->y())));
+
+        QStringList unnamed;
+        CollectUnnamed(QAccessible::queryAccessibleInterface(shown), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        shown->close();
+    }
+
+private:
+    std::unique_ptr<QDialog> MakeWebWindow(const QString& kind) {
+        if (kind == "about") return std::make_unique<tarvik::web::AboutWindow>(NoSite());
+        if (kind == "update") return std::make_unique<tarvik::web::UpdateWindow>(NoSite());
+        return std::make_unique<tarvik::web::OnlineWindow>(NoSite());
+    }
+
+    QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }
+
+    tarvik::test::TempDir dir;
+    tarvik::BaseCatalogue catalogue;
+    tarvik::ProgramState program;
+    tarvik::ui::QtSettingsStore settings;
+};
+
+TARVIK_WINDOW_TEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
