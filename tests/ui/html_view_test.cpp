@@ -60,10 +60,13 @@ private slots:
         view.ShowHtml((QString("<html><body>kept") + page + "</body></html>").toStdU16String());
         QTRY_VERIFY_WITH_TIMEOUT(tarvik::test::ShownText(&view).startsWith("kept"), 10000);
         QSignalSpy started(view.view()->page(), &QWebEnginePage::loadStarted);
+        QSignalSpy finished(view.view()->page(), &QWebEnginePage::loadFinished);
         view.view()->page()->runJavaScript(
             "var a = document.querySelector('a'); if (a) a.click();", QWebEngineScript::ApplicationWorld);
         QTest::qWait(1500);
-        QCOMPARE(started.size(), 0);
+        // The click's one refused attempt at most, never a loop of loads, and no new document.
+        QVERIFY2(started.size() <= (page.startsWith("<a") ? 1 : 0), qPrintable(QString::number(started.size())));
+        for (const QList<QVariant>& load : finished) QVERIFY(!load.first().toBool());
         QVERIFY(tarvik::test::ShownText(&view).startsWith("kept"));
         QString framed;
         view.view()->page()->runJavaScript(
