@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <chrono>
 #include <exception>
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     tarvik::web::HtmlView::RegisterSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // A normal start prints nothing: the engine would report its graphics set-up.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvik.png")));
