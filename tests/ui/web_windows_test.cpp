@@ -205,8 +205,8 @@ private slots:
         QCOMPARE(site->requests, QStringList());
     }
 
-    // A right click opens the engine's menu on the update and online pages, and nothing on the
-    // About page.
+    // A right click opens the engine's menu, in Russian, on the update and online pages, and
+    // nothing on the About page.
     void contextMenus_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("menu");
@@ -228,6 +228,13 @@ private slots:
         QTest::mouseClick(page, Qt::RightButton, {}, QPoint(20, 20));
         QTRY_VERIFY_WITH_TIMEOUT(view->view()->lastContextMenuRequest(), 10000);
         QCOMPARE(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr, menu);
+        // The engine's entries come in Qt's Russian.
+        if (auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : shown->actions()) {
+                if (action->isSeparator() || !action->isVisible()) continue;
+                QVERIFY2(action->text().contains(QRegularExpression("[А-Яа-яЁё]")), qPrintable(action->text()));
+            }
+        }
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
 
