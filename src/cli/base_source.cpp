@@ -1,41 +1,15 @@
 #include "cli/base_source.h"
 
-#include <cstdio>
-
 #include "base/base_file.h"
 #include "base/header.h"
 #include "cli/cli_error.h"
 #include "cli/text_lines.h"
+#include "cli/source_text.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-[[noreturn]] void Fail(std::size_t line, const std::string& what) {
-    throw CliError("line " + std::to_string(line) + ": " + what);
-}
-
-std::string HexCode(char16_t c) {
-    char code[8];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return code;
-}
-
-// One source line as code page 1251.
-std::string EncodeLine(std::string_view line, std::size_t number) {
-    const std::optional<std::u16string> text = Utf8ToUtf16(line);
-    if (!text) Fail(number, "not valid UTF-8");
-    for (char16_t c : *text) {
-        // A zero byte would end the text and a CR the line when the base is read.
-        if (c == u'\0' || c == u'\r') Fail(number, "holds the control character " + HexCode(c));
-    }
-    const std::size_t bad = FindNonCp1251(*text);
-    if (bad != std::u16string::npos) Fail(number, "the character " + HexCode((*text)[bad]) + " is not in code page 1251");
-    return *EncodeCp1251(*text);
-}
 
 bool IsKeyValue(std::string_view line) {
     const std::size_t equals = line.find('=');
@@ -44,8 +18,11 @@ bool IsKeyValue(std::string_view line) {
 
 }  // namespace
 
-BaseContent ParseBaseSource(std::string_view source) {
-    if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) source.remove_prefix(kByteOrderMark.size());
+BaseContent ParseBaseSource(std::string_view source, const std::string& name, SourceEncoder& encoder) {
+    source = WithoutByteOrderMark(source);
+    auto fail = [&](std::size_t line, const std::string& what) {
+        throw CliError(name + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);
+    };
     BaseContent content;
     bool inHeader = true;
     std::size_t idLine = 0;
@@ -54,20 +31,20 @@ BaseContent ParseBaseSource(std::string_view source) {
             inHeader = false;
             return;
         }
-        std::string encoded = EncodeLine(line, number);
+        std::string encoded = encoder.Encode(line, name + ":" + std::to_string(number));
         if (inHeader) {
-            if (!IsKeyValue(encoded)) Fail(number, "a header line has the form key=value");
+            if (!IsKeyValue(encoded)) fail(number, "a header line has the form key=value");
             if (idLine == 0 && !HeaderValue(encoded, "id").empty()) idLine = number;
             content.HeaderLines.push_back(std::move(encoded));
         } else {
-            if (encoded.empty()) Fail(number, "empty item");
+            if (encoded.empty()) fail(number, "empty item");
             content.Items.push_back(std::move(encoded));
         }
     });
-    if (inHeader) throw CliError("no empty line after the header");
+    if (inHeader) fail(0, "no empty line after the header");
     const std::string id = HeaderValue(JoinLines(content.HeaderLines), "id");
-    if (id.empty()) throw CliError("the header has no id line");
-    if (!IsSafeBaseId(id)) Fail(idLine, "the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
+    if (id.empty()) fail(0, "the header has no id line");
+    if (!IsSafeBaseId(id)) fail(idLine, "the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
     return content;
 }
 

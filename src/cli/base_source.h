@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/record_writer.h"
+#include "cli/source_text.h"
 
 namespace tarvik {
 
@@ -11,10 +12,10 @@ namespace tarvik {
 // key=value, one empty line, then one item per line ("|" marks a break inside an item).
 // A CR before each LF and a UTF-8 byte order mark are accepted.
 
-// The content (code page 1251) of source; throws CliError naming the line that cannot be
-// packed: a character outside code page 1251, a header line that is not key=value, an empty
-// item, a missing or unsafe "id".
-BaseContent ParseBaseSource(std::string_view source);
+// The content (code page 1251) of source, the file name; throws CliError naming name and the
+// line that cannot be packed: a character outside code page 1251 (unless encoder replaces
+// it), a header line that is not key=value, an empty item, a missing or unsafe "id".
+BaseContent ParseBaseSource(std::string_view source, const std::string& name, SourceEncoder& encoder);
 
 // The source of content (code page 1251) as UTF-8; throws CliError when a line cannot be
 // written so that it reads back the same.

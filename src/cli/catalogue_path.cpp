@@ -1,30 +1,79 @@
 #include "cli/catalogue_path.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
+#include "base/base_file.h"
 #include "base/file_reader.h"
 #include "base/record.h"
 #include "cli/cli_error.h"
+#include "text/ascii.h"
 
 namespace tarvik {
+namespace {
+
+bool IsBaseFileName(const std::filesystem::path& path) { return AsciiLower(path.extension().string()) == ".trv"; }
+
+// This program's own file, where the reader's catalogue starts.
+std::filesystem::path OwnExecutable() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) throw CliError("cannot find this program's own file: " + error.message());
+    return self;
+}
+
+}  // namespace
 
 BaseCatalogue OpenCatalogue(const std::filesystem::path& path) {
     std::error_code error;
     BaseCatalogue catalogue;
-    if (std::filesystem::is_directory(path, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) throw CliError("cannot open " + path.string() + ": " + error.message());
+    if (std::filesystem::is_directory(status)) {
         catalogue = CatalogueFromFolder(path);
     } else {
+        errno = 0;
         FileReader file(path);
-        if (!file.IsOpen()) throw CliError("cannot open " + path.string());
+        if (!file.IsOpen()) {
+            throw CliError("cannot open " + path.string() + ": " +
+                           (std::filesystem::is_regular_file(status) ? std::strerror(errno ? errno : EIO)
+                                                                     : "not a regular file"));
+        }
         const std::optional<std::string> magic = file.Read(4);
-        catalogue = magic && *magic == kRecordMagic ? CatalogueFromFile(path) : BuildCatalogue(path);
+        const bool baseFile = IsBaseFileName(path) || (magic && *magic == kRecordMagic);
+        catalogue = baseFile ? CatalogueFromFile(path) : BuildCatalogue(path);
     }
     if (catalogue.Bases.empty()) throw CliError("no base found in " + path.string());
     return catalogue;
 }
 
+BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        const std::filesystem::path self = OwnExecutable();
+        BaseCatalogue catalogue = BuildCatalogue(self);
+        if (catalogue.Bases.empty()) throw CliError("no base found where the reader looks, beside " + self.string());
+        return catalogue;
+    }
+    if (paths.size() > 1) throw UsageError("one PATH at most");
+    return OpenCatalogue(paths.front());
+}
+
 int PickBase(const BaseCatalogue& catalogue, const CommandLine& line) {
     return static_cast<int>(ParseNumber(line.Value("--base", "0"), "--base", 0, catalogue.Count() - 1));
+}
+
+std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, int index,
+                                               const std::vector<std::string>& paths) {
+    std::vector<std::filesystem::path> files(paths.begin(), paths.end());
+    if (catalogue.Source == BaseSource::Folder) {
+        if (std::optional<std::filesystem::path> file = FindBaseFile(catalogue.SourcePath, catalogue.Bases[index].Id)) {
+            files.push_back(*file);
+        }
+    } else {
+        files.push_back(catalogue.SourcePath);
+    }
+    return files;
 }
 
 }  // namespace tarvik

@@ -1,18 +1,30 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/catalogue.h"
 #include "cli/options.h"
 
 namespace tarvik {
 
-// The catalogue that PATH names: a folder gives its *.trv files, a file that begins with a
-// record is that one base file, any other file is an executable (its appended chain, else
-// the base files of its folder). Throws CliError when PATH does not exist or holds no base.
+// The catalogue that PATH names: a folder gives its *.trv files, a file named *.trv (any case)
+// is one base file, a file that begins with a record too, any other file is an executable (its
+// appended chain, else the base files of its folder). Throws CliError when PATH cannot be
+// opened (saying why) or holds no base.
 BaseCatalogue OpenCatalogue(const std::filesystem::path& path);
 
-// The catalogue entry chosen with --base (0 when absent); throws CliError when there is none.
+// The catalogues of paths one after the other, so a BaseIndex counts across them; without
+// paths, the catalogue the installed reader shows: that of this program's own file.
+BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths);
+
+// The catalogue entry chosen with --base (0 when absent); throws UsageError when there is none.
 int PickBase(const BaseCatalogue& catalogue, const CommandLine& line);
+
+// The files a command reads for catalogue entry index: the paths given and the entry's own
+// base file, to be kept from being overwritten.
+std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, int index,
+                                               const std::vector<std::string>& paths);
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 
+#include "base/base_file.h"
 #include "base/file_reader.h"
 #include "base/header.h"
 #include "base/image_end.h"
@@ -16,46 +17,35 @@
 #include "cli/file_output.h"
 #include "cli/fortune.h"
 #include "cli/reader_commands.h"
+#include "cli/random_command.h"
+#include "text/ascii.h"
 #include "text/cp1251.h"
 #include "text/lines.h"
 #include "text/utf8.h"
 
 namespace tarvik {
-
-const char* const kUsage =
-    "Usage: tarvik-base COMMAND ...\n"
-    "Makes and inspects Tarvik bases. PATH is an executable (the bases appended to it, else\n"
-    "the .trv files of its folder), a folder (its .trv files) or one .trv file; --base K picks\n"
-    "its K-th base (default 0). Texts are read and written as UTF-8.\n"
-    "\n"
-    "  list PATH                          one line per base: index, id, name, record offset,\n"
-    "                                     record size, header size, unpacked size\n"
-    "  header PATH [--base K] KEY         the value of KEY in the base's header\n"
-    "  items PATH [--base K] [--order SEED]\n"
-    "                                     index and text of every item, in stored order or in\n"
-    "                                     the reading order a generator seeded with SEED gives\n"
-    "  check PATH                         whether every base loads and matches its count\n"
-    "  pack SRC -o OUT.trv                a base from its source: key=value header lines, one\n"
-    "                                     empty line, then one item per line (| breaks a line)\n"
-    "  unpack PATH [--base K] -o SRC      the source of a base\n"
-    "  import-fortune FILE... -o OUT.trv --id ID --name NAME [--descr TEXT]\n"
-    "                 [--items ONE,FEW,MANY] [--options WORDS]\n"
-    "                                     a base from fortune files (items parted by % lines)\n"
-    "  append EXE BASE.trv... -o OUT      a copy of EXE carrying the bases appended to it\n"
-    "  page PATH [--base K] (--description | --item I) [--night] [--stars]\n"
-    "       [--after-night-switches N]\n"
-    "                                     the document the reader shows for the description\n"
-    "                                     page or stored item I, after N night-mode switches\n"
-    "  text PATH [--base K] (--description | --item I) [--night] [--stars]\n"
-    "                                     that page as plain text, as the copy command gives it\n"
-    "  find PATH [--base K] PATTERN...    the stored index of each item the reader's search\n"
-    "                                     shows, pattern after pattern (masks * and ?)\n"
-    "  random PATH [--base K] [--seed S] [--stars]\n"
-    "                                     one item as plain text: the first Next after the\n"
-    "                                     description page, the base opened with seed S\n"
-    "  --help                             this text\n";
-
 namespace {
+
+// A record holds at most this many bytes, and so no source can be longer.
+constexpr std::int64_t kMaxSourceBytes = INT32_MAX;
+
+// The noun of a fortune base whose maker names none.
+constexpr const char* kDefaultNoun = "текст,текста,текстов";
+
+const char* const kIntroduction =
+    "Usage: tarvik-base COMMAND [ARGUMENT...]\n"
+    "Makes and inspects Tarvik bases. PATH is an executable (the bases appended to it, else the\n"
+    "bases of its folder), a folder (its .trv files) or one base file (any file named *.trv).\n"
+    "Several PATHs give their bases one after the other; without PATH the bases are those the\n"
+    "installed reader shows. --base K picks the K-th of them (default 0). Texts are read and\n"
+    "written as UTF-8; -o - writes to standard output.\n"
+    "\n"
+    "Commands:\n";
+
+const char* const kEnding =
+    "\n"
+    "tarvik-base help COMMAND (or COMMAND --help) tells more about a command;\n"
+    "tarvik-base --version prints the version.\n";
 
 std::string ToUtf8(std::string_view cp1251) { return Utf16ToUtf8(DecodeBaseText(cp1251)); }
 
@@ -72,29 +62,46 @@ BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
     return std::move(*items);
 }
 
-void WriteRecordFile(const std::string& path, const BaseContent& content) {
+// The file a packed base goes to: -o, else ID.trv here. The reader opens a base file again by
+// its id, so any other name is told.
+std::string BaseOutputName(const CommandLine& line, const BaseContent& content, std::ostream& err) {
+    const std::string id = ToUtf8(HeaderValue(JoinLines(content.HeaderLines), "id"));
+    const std::string expected = id + ".trv";
+    if (!line.Has("--output")) return expected;
+    const std::string output = line.Value("--output");
+    if (output != "-" && AsciiLower(std::filesystem::path(output).filename().string()) != AsciiLower(expected)) {
+        err << "tarvik-base: warning: " << output << " is not named " << expected
+            << ": the reader finds a base by its id\n";
+    }
+    return output;
+}
+
+void WriteRecord(const OutputTarget& target, const BaseContent& content, std::ostream& out) {
     const std::optional<std::string> record = WriteBase(content);
     if (!record) throw CliError("the base is too large for a record");
-    WriteFileAtomically(path, *record);
+    WriteOutput(target, *record, out);
 }
 
-void List(const CommandLine& line, std::ostream& out) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+int List(const CommandLine& line, ToolStreams io) {
+    const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOneBase& base = catalogue.Bases[i];
-        out << i << '\t' << ToUtf8(base.Id) << '\t' << ToUtf8(base.Name) << '\t' << base.RecordOffset << '\t'
-            << base.RecordSize << '\t' << base.HeaderSize << '\t' << base.UnpackedSize << '\n';
+        io.Out << i << '\t' << ToUtf8(base.Id) << '\t' << ToUtf8(base.Name) << '\t' << base.RecordOffset << '\t'
+               << base.RecordSize << '\t' << base.HeaderSize << '\t' << base.UnpackedSize << '\n';
     }
+    return 0;
 }
 
-void Header(const CommandLine& line, std::ostream& out) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+int Header(const CommandLine& line, ToolStreams io) {
+    const std::vector<std::string> paths(line.Positional.begin(), line.Positional.end() - 1);
+    const BaseCatalogue catalogue = OpenCatalogues(paths);
     const TOneBase& base = catalogue.Bases[PickBase(catalogue, line)];
-    out << ToUtf8(HeaderValue(base.HeaderText, ToCp1251(line.Positional[1], "KEY"))) << '\n';
+    io.Out << ToUtf8(HeaderValue(base.HeaderText, ToCp1251(line.Positional.back(), "KEY"))) << '\n';
+    return 0;
 }
 
-void Items(const CommandLine& line, std::ostream& out) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+int Items(const CommandLine& line, ToolStreams io) {
+    const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
     const int index = PickBase(catalogue, line);
     const BaseItems items = LoadItems(catalogue, index);
     std::vector<std::int32_t> order;
@@ -104,41 +111,54 @@ void Items(const CommandLine& line, std::ostream& out) {
     } else {
         for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<std::int32_t>(i));
     }
-    for (const std::int32_t i : order) out << i << '\t' << ToUtf8(items[i]) << '\n';
+    for (const std::int32_t i : order) io.Out << i << '\t' << ToUtf8(items[i]) << '\n';
+    return 0;
 }
 
-void Check(const CommandLine& line, std::ostream& out) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+int Check(const CommandLine& line, ToolStreams io) {
+    const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
     int failed = 0;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOneBase& base = catalogue.Bases[i];
-        out << i << '\t' << ToUtf8(base.Id) << '\t';
+        io.Out << i << '\t' << ToUtf8(base.Id) << '\t';
         const std::optional<BaseItems> items = LoadBaseText(catalogue, i);
         if (!items) {
-            out << "fails to load\n";
+            io.Out << "fails to load\n";
             ++failed;
             continue;
         }
         const std::string count = HeaderValue(base.HeaderText, "count");
         const bool matches = count == std::to_string(items->size());
-        out << "loads\t" << items->size() << " items\tcount " << ToUtf8(count) << '\t'
-            << (matches ? "matches" : "differs") << '\n';
+        io.Out << "loads\t" << items->size() << " items\tcount " << ToUtf8(count) << '\t'
+               << (matches ? "matches" : "differs") << '\n';
     }
     if (failed > 0) throw CliError(std::to_string(failed) + " of " + std::to_string(catalogue.Count()) + " bases fail to load");
+    return 0;
 }
 
-void Pack(const CommandLine& line, std::ostream&) {
-    WriteRecordFile(line.Value("-o"), ParseBaseSource(ReadWholeFile(line.Positional[0])));
+void TellReplaced(std::size_t count, std::ostream& err) {
+    if (count > 0) err << "tarvik-base: " << count << " characters outside code page 1251 replaced by \"?\"\n";
 }
 
-void Unpack(const CommandLine& line, std::ostream&) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+int Pack(const CommandLine& line, ToolStreams io) {
+    const std::string& source = line.Positional[0];
+    SourceEncoder encoder(line.Flag("--replace"));
+    const BaseContent content = ParseBaseSource(ReadWholeFile(source, kMaxSourceBytes), source, encoder);
+    TellReplaced(encoder.Replaced(), io.Err);
+    WriteRecord({BaseOutputName(line, content, io.Err), 0666, {source}}, content, io.Out);
+    return 0;
+}
+
+int Unpack(const CommandLine& line, ToolStreams io) {
+    const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
     const int index = PickBase(catalogue, line);
     const BaseItems items = LoadItems(catalogue, index);
     BaseContent content;
     for (std::string_view header : SplitLines(catalogue.Bases[index].HeaderText)) content.HeaderLines.emplace_back(header);
     for (std::size_t i = 0; i < items.size(); ++i) content.Items.emplace_back(items[i]);
-    WriteFileAtomically(line.Value("-o"), FormatBaseSource(content));
+    WriteOutput({line.Value("--output"), 0666, BaseFilesOf(catalogue, index, line.Positional)},
+                FormatBaseSource(content), io.Out);
+    return 0;
 }
 
 std::string Today() {
@@ -150,20 +170,43 @@ std::string Today() {
     return date;
 }
 
-void ImportFortune(const CommandLine& line, std::ostream&) {
+// A header value given as an option, in code page 1251 and on one line.
+std::string HeaderOption(const CommandLine& line, const std::string& option, const std::string& fallback) {
+    const std::string value = ToCp1251(line.Value(option, fallback), option);
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        throw UsageError(option + " holds a line break or a zero byte");
+    }
+    return value;
+}
+
+int ImportFortune(const CommandLine& line, ToolStreams io) {
     BaseContent content;
+    const std::string id = HeaderOption(line, "--id", "");
+    if (!IsSafeBaseId(id)) throw UsageError("--id may not be empty, \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
     for (const char* key : {"id", "name", "descr", "items", "options"}) {
         const std::string option = std::string("--") + key;
-        if (line.Has(option)) content.HeaderLines.push_back(key + ("=" + ToCp1251(line.Value(option), option)));
+        if (line.Has(option)) content.HeaderLines.push_back(key + ("=" + HeaderOption(line, option, "")));
+        if (option == "--items" && !line.Has(option)) content.HeaderLines.push_back(std::string("items=") + HeaderOption(line, option, kDefaultNoun));
     }
     content.HeaderLines.push_back("Count=0");
     content.HeaderLines.push_back("date=" + Today());
-    for (const std::string& file : line.Positional) {
-        for (std::string& item : ReadFortuneItems(ReadWholeFile(file), file)) content.Items.push_back(std::move(item));
+
+    SourceEncoder encoder(line.Flag("--replace"));
+    FortuneItems fortunes;
+    std::vector<std::filesystem::path> inputs;
+    for (const std::string& path : line.Positional) {
+        for (const std::filesystem::path& file : FortuneFiles(path)) {
+            ReadFortuneItems(ReadWholeFile(file, kMaxSourceBytes), file.string(), encoder, fortunes);
+            inputs.push_back(file);
+        }
     }
-    // The same checks as a written source: a safe id, nothing a base cannot store.
-    ParseBaseSource(FormatBaseSource(content));
-    WriteRecordFile(line.Value("-o"), content);
+    TellReplaced(encoder.Replaced(), io.Err);
+    if (fortunes.Bars > 0) {
+        io.Err << "tarvik-base: " << fortunes.Bars << " \"|\" written as \"¦\": \"|\" breaks a line in a base\n";
+    }
+    content.Items = std::move(fortunes.Items);
+    WriteRecord({BaseOutputName(line, content, io.Err), 0666, inputs}, content, io.Out);
+    return 0;
 }
 
 // The bytes of the records of the chain that starts at start; throws when one runs past the
@@ -178,7 +221,7 @@ std::string ChainBytes(FileReader& file, std::int64_t start, const std::string& 
     return bytes;
 }
 
-void Append(const CommandLine& line, std::ostream&) {
+int Append(const CommandLine& line, ToolStreams io) {
     const std::string& exe = line.Positional[0];
     const std::int32_t imageEnd = FindImageEnd(exe);
     if (imageEnd < 0) throw CliError(exe + " is not an executable that can carry bases");
@@ -201,55 +244,199 @@ void Append(const CommandLine& line, std::ostream&) {
     // bases; zero bytes after the chain end it like the end of the file does.
     const std::size_t minSize = static_cast<std::size_t>(imageEnd) + kMinAppendedBytes + 1;
     if (output.size() < minSize) output.resize(minSize, '\0');
-    std::error_code error;
-    WriteFileAtomically(line.Value("-o"), output, std::filesystem::status(exe, error).permissions());
+    const std::vector<std::filesystem::path> inputs(line.Positional.begin(), line.Positional.end());
+    WriteOutput({line.Value("--output"), 0777, inputs}, output, io.Out);
+    return 0;
 }
+
+const OptionSpec kBase{"base", 0, true};
+const OptionSpec kOutput{"output", 'o', true};
+const OptionSpec kReplace{"replace", 0, false};
 
 struct Command {
     const char* Name;
+    const char* Usage;  // the synopsis, then what the command does, each line indented
     CommandSyntax Syntax;
-    std::function<void(const CommandLine&, std::ostream&)> Run;
+    std::function<int(const CommandLine&, ToolStreams)> Run;
     std::vector<std::string> Required;
 };
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"list", {{}, {}, 1, 1}, List, {}},
-        {"header", {{"--base"}, {}, 2, 2}, Header, {}},
-        {"items", {{"--base", "--order"}, {}, 1, 1}, Items, {}},
-        {"check", {{}, {}, 1, 1}, Check, {}},
-        {"pack", {{"-o"}, {}, 1, 1}, Pack, {"-o"}},
-        {"unpack", {{"--base", "-o"}, {}, 1, 1}, Unpack, {"-o"}},
+        {"list",
+         "list [PATH...]\n"
+         "    one line per base: index, id, name, record offset, record size, header size,\n"
+         "    unpacked size\n",
+         {{}, 0, SIZE_MAX},
+         List,
+         {}},
+        {"header",
+         "header [PATH...] [--base K] KEY\n"
+         "    the value of KEY in the base's header\n",
+         {{kBase}, 1, SIZE_MAX},
+         Header,
+         {}},
+        {"items",
+         "items [PATH...] [--base K] [--order SEED]\n"
+         "    index and text of every item, in stored order or in the reading order a\n"
+         "    generator seeded with SEED gives\n",
+         {{kBase, {"order", 0, true}}, 0, SIZE_MAX},
+         Items,
+         {}},
+        {"check",
+         "check [PATH...]\n"
+         "    whether every base loads and matches its count; exit status 1 if one fails\n",
+         {{}, 0, SIZE_MAX},
+         Check,
+         {}},
+        {"pack",
+         "pack SRC [-o OUT.trv] [--replace]\n"
+         "    a base from its source: key=value header lines, one empty line, then one item\n"
+         "    per line (| breaks a line); written to ID.trv here unless -o names the file.\n"
+         "    --replace puts ? for characters outside code page 1251\n",
+         {{kOutput, kReplace}, 1, 1},
+         Pack,
+         {}},
+        {"unpack",
+         "unpack [PATH...] [--base K] -o SRC\n"
+         "    the source of a base; pack makes the same base of it again\n",
+         {{kBase, kOutput}, 0, SIZE_MAX},
+         Unpack,
+         {"--output"}},
         {"import-fortune",
-         {{"-o", "--id", "--name", "--descr", "--items", "--options"}, {}, 1, SIZE_MAX},
+         "import-fortune FILE|FOLDER... --id ID --name NAME [-o OUT.trv] [--descr TEXT]\n"
+         "               [--items ONE,FEW,MANY] [--options WORDS] [--replace]\n"
+         "    a base from fortune files (items parted by lines holding %); a folder gives its\n"
+         "    files but hidden and .dat ones. A | becomes ¦; the noun defaults to\n"
+         "    текст,текста,текстов; written to ID.trv here unless -o names the file\n",
+         {{kOutput, {"id", 0, true}, {"name", 0, true}, {"descr", 0, true}, {"items", 0, true}, {"options", 0, true}, kReplace},
+          1,
+          SIZE_MAX},
          ImportFortune,
-         {"-o", "--id", "--name"}},
-        {"append", {{"-o"}, {}, 2, SIZE_MAX}, Append, {"-o"}},
+         {"--id", "--name"}},
+        {"append",
+         "append EXE BASE.trv... -o OUT\n"
+         "    a copy of EXE carrying the bases appended to it\n",
+         {{kOutput}, 2, SIZE_MAX},
+         Append,
+         {"--output"}},
         {"page",
-         {{"--base", "--item", "--after-night-switches"}, {"--description", "--night", "--stars"}, 1, 1},
+         "page [PATH...] [--base K] (--description | --item I) [--night] [--stars]\n"
+         "     [--after-night-switches N]\n"
+         "    the document the reader shows for the description page or stored item I,\n"
+         "    after N night-mode switches\n",
+         {{kBase, {"item", 0, true}, {"after-night-switches", 0, true}, {"description", 0, false}, {"night", 0, false},
+           {"stars", 0, false}},
+          0,
+          SIZE_MAX},
          PageCommand,
          {}},
-        {"text", {{"--base", "--item"}, {"--description", "--night", "--stars"}, 1, 1}, TextCommand, {}},
-        {"find", {{"--base"}, {}, 2, SIZE_MAX}, FindCommand, {}},
-        {"random", {{"--base", "--seed"}, {"--stars"}, 1, 1}, RandomCommand, {}},
+        {"text",
+         "text [PATH...] [--base K] (--description | --item I) [--night] [--stars]\n"
+         "    that page as plain text, as the copy command gives it\n",
+         {{kBase, {"item", 0, true}, {"description", 0, false}, {"night", 0, false}, {"stars", 0, false}}, 0, SIZE_MAX},
+         TextCommand,
+         {}},
+        {"find",
+         "find PATH [--base K] PATTERN...\n"
+         "find --all [PATH...] PATTERN [--text [-c]]\n"
+         "    the stored index of each item the reader's search shows, pattern after pattern\n"
+         "    (masks * and ?). --all searches every base: BASEINDEX<TAB>INDEX per hit, or with\n"
+         "    --text the texts parted by lines holding %, -c naming each one's base first.\n"
+         "    Exit status 0 with hits, 1 without, 2 on errors\n",
+         {{kBase, {"all", 0, false}, {"text", 0, false}, {nullptr, 'c', false}}, 1, SIZE_MAX},
+         FindCommand,
+         {}},
+        {"random",
+         "random [PATH...] [--base K] [-c] [-e] [-f] [-s | -l] [-n N] [-o | -a] [--stars]\n"
+         "       [--seed S]\n"
+         "    one item as plain text, from a base drawn by its item count (-e: every base\n"
+         "    alike). -c prints the base's id first; -s and -l keep items of at most N\n"
+         "    characters and longer ones (-n, default 160); bases marked obscene only with -o\n"
+         "    or, among the others, -a; --stars masks as the reader does; --seed repeats a\n"
+         "    draw; -f lists the bases it would draw from and their shares instead\n",
+         {{kBase, {nullptr, 'c', false}, {nullptr, 'e', false}, {nullptr, 'f', false}, {nullptr, 's', false},
+           {nullptr, 'l', false}, {nullptr, 'n', true}, {nullptr, 'o', false}, {nullptr, 'a', false},
+           {"stars", 0, false}, {"seed", 0, true}},
+          0,
+          SIZE_MAX},
+         RandomCommand,
+         {}},
     };
     return commands;
 }
 
+const Command* FindCommandNamed(const std::string& name) {
+    for (const Command& command : Commands()) {
+        if (name == command.Name) return &command;
+    }
+    return nullptr;
+}
+
+void PrintUsage(std::ostream& out) {
+    out << kIntroduction;
+    for (const Command& command : Commands()) out << "  " << command.Usage;
+    out << kEnding;
+}
+
+void PrintCommandUsage(const Command& command, std::ostream& out) {
+    out << "Usage: tarvik-base " << command.Usage;
+}
+
+// How a failure is told: the help that fits, and the exit status of a failed command.
+struct FailureForm {
+    std::string HelpHint = "tarvik-base --help";
+    int Status = 1;
+};
+
+int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failure) {
+    const std::string name = args.empty() ? std::string() : args.front();
+    if (name == "--help" || name == "-h" || (name == "help" && args.size() == 1)) {
+        PrintUsage(io.Out);
+        return 0;
+    }
+    if (name == "--version" || name == "-V") {
+        io.Out << "tarvik-base " TARVIK_VERSION "\n";
+        return 0;
+    }
+    if (name.empty()) throw UsageError("no command given");
+    if (name == "help") {
+        const Command* command = FindCommandNamed(args[1]);
+        if (!command || args.size() > 2) throw UsageError("help takes one command name, not " + args[1]);
+        PrintCommandUsage(*command, io.Out);
+        return 0;
+    }
+    const Command* command = FindCommandNamed(name);
+    if (!command) throw UsageError("unknown command " + name);
+    failure.HelpHint = "tarvik-base help " + name;
+    // find fails as grep does: 1 means no hit, so an error is 2.
+    if (name == "find") failure.Status = 2;
+    const CommandLine line = ParseCommandLine(args, command->Syntax);
+    if (line.Help) {
+        PrintCommandUsage(*command, io.Out);
+        return 0;
+    }
+    for (const std::string& option : command->Required) {
+        if (!line.Has(option)) throw UsageError(name + " needs " + option);
+    }
+    return command->Run(line, io);
+}
+
 }  // namespace
 
-void RunCommand(const std::vector<std::string>& args, std::ostream& out) {
-    const std::string name = args.empty() ? std::string() : args.front();
-    for (const Command& command : Commands()) {
-        if (name != command.Name) continue;
-        const CommandLine line = ParseCommandLine(args, command.Syntax);
-        for (const std::string& option : command.Required) {
-            if (!line.Has(option)) throw CliError(name + " needs " + option);
-        }
-        command.Run(line, out);
-        return;
+int RunTool(const std::vector<std::string>& args, ToolStreams io) {
+    FailureForm failure;
+    try {
+        return Run(args, io, failure);
+    } catch (const UsageError& error) {
+        io.Out.flush();
+        io.Err << "tarvik-base: " << error.what() << "; see " << failure.HelpHint << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        io.Out.flush();
+        io.Err << "tarvik-base: " << error.what() << '\n';
+        return failure.Status;
     }
-    throw CliError(name.empty() ? "no command given; see --help" : "unknown command " + name + "; see --help");
 }
 
 }  // namespace tarvik

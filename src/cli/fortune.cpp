@@ -1,19 +1,20 @@
 #include "cli/fortune.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "cli/cli_error.h"
 #include "cli/text_lines.h"
-#include "text/cp1251.h"
-#include "text/utf8.h"
 
 namespace tarvik {
 namespace {
 
+constexpr char kBrokenBar = '\xA6';  // "¦" in code page 1251
+
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // Ends the item in lines, if it has any text, and starts the next one.
-void Flush(std::vector<std::string_view>& lines, std::vector<std::string>& items) {
+void Flush(std::vector<std::string>& lines, std::vector<std::string>& items) {
     const auto first = std::find_if_not(lines.begin(), lines.end(), IsBlank);
     const auto last = std::find_if_not(lines.rbegin(), lines.rend(), IsBlank).base();
     std::string item;
@@ -27,25 +28,36 @@ void Flush(std::vector<std::string_view>& lines, std::vector<std::string>& items
 
 }  // namespace
 
-std::vector<std::string> ReadFortuneItems(std::string_view text, const std::string& name) {
-    std::vector<std::string> items;
-    std::vector<std::string_view> lines;
-    ForEachTextLine(text, [&](std::string_view line, std::size_t number) {
+void ReadFortuneItems(std::string_view text, const std::string& name, SourceEncoder& encoder, FortuneItems& into) {
+    std::vector<std::string> lines;
+    ForEachTextLine(WithoutByteOrderMark(text), [&](std::string_view line, std::size_t number) {
         if (line == "%") {
-            Flush(lines, items);
+            Flush(lines, into.Items);
             return;
         }
-        const std::optional<std::u16string> decoded = Utf8ToUtf16(line);
-        const std::string where = name + ":" + std::to_string(number) + ": ";
-        if (!decoded) throw CliError(where + "not valid UTF-8");
-        if (FindNonCp1251(*decoded) != std::u16string::npos || decoded->find_first_of(u"\0\r", 0, 2) != std::u16string::npos) {
-            throw CliError(where + "holds a character that a base cannot store");
+        std::string encoded = encoder.Encode(line, name + ":" + std::to_string(number));
+        for (std::size_t bar = encoded.find('|'); bar != std::string::npos; bar = encoded.find('|', bar + 1)) {
+            encoded[bar] = kBrokenBar;
+            ++into.Bars;
         }
-        lines.push_back(line);
+        lines.push_back(std::move(encoded));
     });
-    Flush(lines, items);
-    for (std::string& item : items) item = *EncodeCp1251(*Utf8ToUtf16(item));
-    return items;
+    Flush(lines, into.Items);
+}
+
+std::vector<std::filesystem::path> FortuneFiles(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) return {path};
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.front() == '.' || it->path().extension() == ".dat" || !it->is_regular_file(typeError)) continue;
+        files.push_back(it->path());
+    }
+    if (error) throw CliError("cannot read the folder " + path.string() + ": " + error.message());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace tarvik

@@ -1,26 +1,22 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_error.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args.front() == "--help" || args.front() == "-h" || args.front() == "help")) {
-        std::cout << tarvik::kUsage;
-        return 0;
-    }
-    try {
-        tarvik::RunCommand(args, std::cout);
-    } catch (const tarvik::CliError& error) {
-        std::cout.flush();
-        std::cerr << "tarvik-base: " << error.what() << '\n';
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "tarvik-base: " << error.what() << '\n';
-        return 1;
-    }
+    int status = tarvik::RunTool(args, {std::cout, std::cerr});
+    // A full disk behind standard output is a failure, told once.
+    errno = 0;
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "tarvik-base: cannot write to standard output" << (errno ? std::string(": ") + std::strerror(errno) : "")
+                  << '\n';
+        if (status == 0) status = 1;
+    }
+    return status;
 }

@@ -1,10 +1,18 @@
 #include "cli/options.h"
 
+#include <getopt.h>
+
 #include <charconv>
 
-#include "cli/cli_error.h"
-
 namespace tarvik {
+namespace {
+
+// getopt_long's value for an option without a short letter: past every char.
+constexpr int kLongOnly = 256;
+
+}  // namespace
+
+std::string OptionSpec::Key() const { return Long ? std::string("--") + Long : std::string("-") + Short; }
 
 std::string CommandLine::Value(const std::string& option, const std::string& fallback) const {
     const auto it = Values.find(option);
@@ -14,39 +22,56 @@ std::string CommandLine::Value(const std::string& option, const std::string& fal
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandSyntax& syntax) {
     CommandLine line;
     line.Command = args.empty() ? std::string() : args.front();
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            line.Positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string value;
-        bool hasValue = false;
-        const std::size_t equals = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-            arg.resize(equals);
-            hasValue = true;
-        }
-        if (syntax.FlagOptions.count(arg) && !hasValue) {
-            line.Flags.insert(arg);
-        } else if (syntax.ValueOptions.count(arg)) {
-            if (!hasValue) {
-                if (i + 1 >= args.size()) throw CliError(arg + " needs a value");
-                value = args[++i];
-            }
-            line.Values[arg] = value;
-        } else {
-            throw CliError("unknown option " + arg + " for " + line.Command);
+    std::vector<OptionSpec> options = syntax.Options;
+    options.push_back({"help", 0, false});
+
+    // ':' first: a missing value is told apart from an unknown option, and getopt prints nothing.
+    std::string shorts = ":";
+    std::vector<option> longs;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const OptionSpec& spec = options[i];
+        if (spec.Short) shorts += spec.TakesValue ? std::string{spec.Short, ':'} : std::string{spec.Short};
+        if (spec.Long) {
+            longs.push_back({spec.Long, spec.TakesValue ? required_argument : no_argument, nullptr,
+                             spec.Short ? spec.Short : kLongOnly + static_cast<int>(i)});
         }
     }
-    if (line.Positional.size() < syntax.MinPositional) throw CliError(line.Command + ": too few arguments");
-    if (line.Positional.size() > syntax.MaxPositional) throw CliError(line.Command + ": too many arguments");
+    longs.push_back({nullptr, 0, nullptr, 0});
+
+    std::vector<std::string> words = args.empty() ? std::vector<std::string>{""} : args;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    opterr = 0;
+    optind = 0;  // glibc: start afresh, so every call parses its own command line
+    for (;;) {
+        const int found = getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr);
+        if (found == -1) break;
+        if (found == '?' || found == ':') {
+            const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+            const std::string given = word.rfind("--", 0) == 0 ? word.substr(0, word.find('='))
+                                                               : std::string("-") + char(optopt);
+            if (found == ':') throw UsageError("option " + given + " needs a value");
+            throw UsageError("unknown option " + given + " for " + line.Command);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : options) {
+            const int value = candidate.Short ? candidate.Short : kLongOnly + static_cast<int>(&candidate - options.data());
+            if (value == found) spec = &candidate;
+        }
+        if (spec->TakesValue) {
+            line.Values[spec->Key()] = optarg;
+        } else {
+            line.Flags.insert(spec->Key());
+        }
+    }
+    for (int i = optind; i < argc; ++i) line.Positional.push_back(argv[i]);
+    line.Help = line.Flag("--help");
+    if (line.Help) return line;
+    if (line.Positional.size() < syntax.MinPositional) throw UsageError(line.Command + ": too few arguments");
+    if (line.Positional.size() > syntax.MaxPositional) throw UsageError(line.Command + ": too many arguments");
     return line;
 }
 
@@ -55,8 +80,8 @@ std::int64_t ParseNumber(const std::string& text, const std::string& what, std::
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || value < min || value > max) {
-        throw CliError(what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                       ", not \"" + text + "\"");
+        throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                         ", not \"" + text + "\"");
     }
     return value;
 }

@@ -1,6 +1,6 @@
 #include "cli/reader_commands.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -14,6 +14,7 @@
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
 #include "reader/reader.h"
+#include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
@@ -68,8 +69,8 @@ std::size_t PickItem(const BaseItems& items, int index, const CommandLine& line)
 std::u16string ReaderPage(const CommandLine& line) {
     const bool description = line.Flags.count("--description") > 0;
     if (description == line.Has("--item"))
-        throw CliError(line.Command + " needs either --description or --item");
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+        throw UsageError(line.Command + " needs either --description or --item");
+    const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
     const int index = PickBase(catalogue, line);
     const std::string& header = catalogue.Bases[index].HeaderText;
     // The reader shows no page of a base that fails to load.
@@ -94,75 +95,118 @@ std::u16string ReaderPage(const CommandLine& line) {
     return program.LastPageHtml;
 }
 
-std::uint32_t Seed(const CommandLine& line) {
-    if (line.Has("--seed"))
-        return static_cast<std::uint32_t>(ParseNumber(line.Value("--seed"), "--seed", 0, UINT32_MAX));
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-}
-
 }  // namespace
 
-void PageCommand(const CommandLine& line, std::ostream& out) { out << Utf16ToUtf8(ReaderPage(line)); }
-
-void TextCommand(const CommandLine& line, std::ostream& out) {
-    out << Utf16ToUtf8(HtmlToPlainText(ReaderPage(line)));
+int PageCommand(const CommandLine& line, ToolStreams io) {
+    io.Out << Utf16ToUtf8(ReaderPage(line));
+    return 0;
 }
 
-void FindCommand(const CommandLine& line, std::ostream& out) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+int TextCommand(const CommandLine& line, ToolStreams io) {
+    io.Out << Utf16ToUtf8(HtmlToPlainText(ReaderPage(line)));
+    return 0;
+}
+
+std::string ItemAsText(std::string_view headerText, std::string_view item, bool stars) {
+    ProgramState program;
+    program.Settings.AntiMat = stars ? AntiMatMode::Stars : AntiMatMode::Off;
+    SetDisplayFlags(program, headerText);
+    DiscardingView view;
+    ShowItem(program, view, item);
+    std::string text = Utf16ToUtf8(HtmlToPlainText(program.LastPageHtml));
+    for (std::size_t cr = text.find("\r\n"); cr != std::string::npos; cr = text.find("\r\n", cr)) text.erase(cr, 1);
+    return text;
+}
+
+namespace {
+
+// Runs the reader's search in catalogue entry index, pattern after pattern as typed in the
+// dialog: a new Find, then Find next until nothing is found; calls hit with the stored index
+// of every item shown.
+template <typename Hit>
+void SearchBase(const BaseCatalogue& catalogue, int index, const std::vector<std::string>& patterns, Hit&& hit) {
     ReaderState state;
-    state.BaseIndex = PickBase(catalogue, line);
-    state.ItemList = LoadItems(catalogue, state.BaseIndex);
+    state.BaseIndex = index;
+    state.ItemList = LoadItems(catalogue, index);
     // The search walks the stored order; the reading order plays no part.
     state.DisplayOrder.resize(state.ItemList.size());
     std::iota(state.DisplayOrder.begin(), state.DisplayOrder.end(), 0);
 
     ProgramState program;
-    SetDisplayFlags(program, catalogue.Bases[state.BaseIndex].HeaderText);
-    DiscardingView view;
-    CountingMessages messages;
-    TypedPattern dialogs;
-    Reader reader(program, catalogue, std::move(state), {view, messages, dialogs});
-    for (auto pattern = line.Positional.begin() + 1; pattern != line.Positional.end(); ++pattern) {
-        const std::optional<std::u16string> typed = Utf8ToUtf16(*pattern);
-        if (!typed) throw CliError("PATTERN \"" + *pattern + "\" is not UTF-8");
-        dialogs.Pattern = *typed;
-        const int notFound = messages.Count;
-        reader.Find();
-        // Each page the search shows is the item before SearchNext; the message ends the run.
-        while (messages.Count == notFound) {
-            out << program.SearchNext - 1 << '\n';
-            reader.FindNext();
-        }
-    }
-}
-
-void RandomCommand(const CommandLine& line, std::ostream& out) {
-    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
-    const int index = PickBase(catalogue, line);
-    ProgramState program;
-    program.Random.seed(Seed(line));
-    program.Settings.AntiMat = line.Flags.count("--stars") > 0 ? AntiMatMode::Stars : AntiMatMode::Off;
-    ReaderState state;
-    if (!OpenBase(catalogue, index, program.Random, state))
-        throw CliError("base " + std::to_string(index) + " fails to load");
-    if (state.ItemList.empty()) throw CliError("base " + std::to_string(index) + " holds no items");
-    const bool oneItem = state.ItemList.size() == 1;
-
     SetDisplayFlags(program, catalogue.Bases[index].HeaderText);
     DiscardingView view;
     CountingMessages messages;
     TypedPattern dialogs;
     Reader reader(program, catalogue, std::move(state), {view, messages, dialogs});
-    // A base of one item opens on it; any other opens on its description page.
-    reader.ShowFirstPage();
-    if (!oneItem) reader.ShowNext();
+    for (const std::string& pattern : patterns) {
+        const std::optional<std::u16string> typed = Utf8ToUtf16(pattern);
+        if (!typed) throw UsageError("PATTERN \"" + pattern + "\" is not UTF-8");
+        dialogs.Pattern = *typed;
+        const int notFound = messages.Count;
+        reader.Find();
+        // Each page the search shows is the item before SearchNext; the message ends the run.
+        while (messages.Count == notFound) {
+            hit(program.SearchNext - 1);
+            reader.FindNext();
+        }
+    }
+}
 
-    std::string text = Utf16ToUtf8(HtmlToPlainText(program.LastPageHtml));
-    for (std::size_t cr = text.find("\r\n"); cr != std::string::npos; cr = text.find("\r\n", cr))
-        text.erase(cr, 1);
-    out << text << '\n';
+// find --all: every base of the catalogues, one pattern.
+int FindAll(const CommandLine& line, ToolStreams io) {
+    if (line.Has("--base")) throw UsageError("--all searches every base; --base picks one");
+    const std::vector<std::string> paths(line.Positional.begin(), line.Positional.end() - 1);
+    const BaseCatalogue catalogue = OpenCatalogues(paths);
+    const bool text = line.Flag("--text");
+    int hits = 0;
+    int failed = 0;
+    for (int index = 0; index < catalogue.Count(); ++index) {
+        std::vector<std::int32_t> found;
+        try {
+            SearchBase(catalogue, index, {line.Positional.back()}, [&](std::int32_t stored) { found.push_back(stored); });
+        } catch (const UsageError&) {
+            throw;
+        } catch (const CliError& error) {
+            io.Err << "tarvik-base: " << error.what() << '\n';
+            ++failed;
+            continue;
+        }
+        const std::optional<BaseItems> items = text && !found.empty() ? LoadBaseText(catalogue, index) : std::nullopt;
+        if (text && !found.empty() && !items) throw CliError("base " + std::to_string(index) + " fails to load");
+        for (const std::int32_t stored : found) {
+            if (!text) {
+                io.Out << index << '\t' << stored << '\n';
+            } else {
+                if (hits > 0) io.Out << "%\n";
+                if (line.Flag("-c")) io.Out << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[index].Name)) << '\n';
+                std::string item = Utf16ToUtf8(DecodeBaseText((*items)[stored]));
+                std::replace(item.begin(), item.end(), '|', '\n');
+                io.Out << item << '\n';
+            }
+            ++hits;
+        }
+    }
+    if (failed > 0) return 2;
+    return hits > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int FindCommand(const CommandLine& line, ToolStreams io) {
+    if (line.Flag("--all")) {
+        if (line.Positional.empty()) throw UsageError("find --all needs a PATTERN");
+        return FindAll(line, io);
+    }
+    if (line.Flag("--text") || line.Flag("-c")) throw UsageError("--text and -c go with --all");
+    if (line.Positional.size() < 2) throw UsageError("find: too few arguments");
+    const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
+    int hits = 0;
+    SearchBase(catalogue, PickBase(catalogue, line), {line.Positional.begin() + 1, line.Positional.end()},
+               [&](std::int32_t stored) {
+                   io.Out << stored << '\n';
+                   ++hits;
+               });
+    return hits > 0 ? 0 : 1;
 }
 
 }  // namespace tarvik

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <ostream>
+#include <string>
+#include <string_view>
 
+#include "cli/commands.h"
 #include "cli/options.h"
 
 namespace tarvik {
@@ -9,21 +11,22 @@ namespace tarvik {
 // The reader's views in tarvik-base: each prints what the reader would show, copy or find.
 // They throw CliError when the base cannot be read or an argument is wrong.
 
-// page PATH [--base K] (--description | --item I) [--night] [--stars] [--after-night-switches N]:
-// the document the reader hands to its view, as UTF-8 without a line end of its own.
-void PageCommand(const CommandLine& line, std::ostream& out);
+// page [PATH...] [--base K] (--description | --item I) [--night] [--stars]
+// [--after-night-switches N]: the document the reader hands to its view, as UTF-8 without a
+// line end of its own.
+int PageCommand(const CommandLine& line, ToolStreams io);
 
-// text PATH [--base K] (--description | --item I) [--night] [--stars]: that document as the
-// copy command's plain text.
-void TextCommand(const CommandLine& line, std::ostream& out);
+// text [PATH...] [--base K] (--description | --item I) [--night] [--stars]: that document as
+// the copy command's plain text.
+int TextCommand(const CommandLine& line, ToolStreams io);
 
 // find PATH [--base K] PATTERN...: for each pattern, as typed in the search dialog, a new Find
 // and then Find next until nothing is found; one stored index per line for every item shown.
-void FindCommand(const CommandLine& line, std::ostream& out);
+// find --all [PATH...] PATTERN [--text [-c]]: the same in every base, BASEINDEX<TAB>INDEX per
+// hit, or the texts parted by "%" lines. Returns 0 with hits, 1 without, 2 when a base failed.
+int FindCommand(const CommandLine& line, ToolStreams io);
 
-// random PATH [--base K] [--seed S] [--stars]: the item that the first Next after the
-// description page shows, the base opened with a generator seeded S (else from the clock), as
-// plain text with LF line ends and a final LF.
-void RandomCommand(const CommandLine& line, std::ostream& out);
+// A stored item as the reader shows it, as plain text with LF line ends and no final one.
+std::string ItemAsText(std::string_view headerText, std::string_view item, bool stars);
 
 }  // namespace tarvik

@@ -86,7 +86,8 @@ TEST_P(PackErrors, NameTheLineAndWriteNothing) {
     test::TempDir dir;
     test::WriteFile(dir / "src.txt", GetParam().source);
     test::WriteFile(dir / "out.trv", "previous");
-    EXPECT_EQ(Failure({"pack", (dir / "src.txt").string(), "-o", (dir / "out.trv").string()}), GetParam().error);
+    EXPECT_EQ(Failure({"pack", (dir / "src.txt").string(), "-o", (dir / "out.trv").string()}),
+              (dir / "src.txt").string() + GetParam().error);
     EXPECT_EQ(test::ReadFile(dir / "out.trv"), "previous");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
@@ -94,17 +95,18 @@ TEST_P(PackErrors, NameTheLineAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, PackErrors,
     ::testing::Values(
-        SourceError{"id=a\n\nfine\nснеговик ☃\n", "line 4: the character U+2603 is not in code page 1251"},
-        SourceError{"id=a\n\none\n\nthree\n", "line 4: empty item"},
-        SourceError{"id=a\n\none\n\n", "line 4: empty item"},
-        SourceError{"name=a\n\none\n", "the header has no id line"},
-        SourceError{"name=a\nid=../evil\n\none\n", "line 2: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
-        SourceError{"id=..\n\none\n", "line 1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
-        SourceError{"id=a\nno equals sign\n\none\n", "line 2: a header line has the form key=value"},
-        SourceError{"id=a\none\n", "line 2: a header line has the form key=value"},
-        SourceError{"id=a\n", "no empty line after the header"},
-        SourceError{"id=a\n\nbad \xFF byte\n", "line 3: not valid UTF-8"},
-        SourceError{"id=a\n\ncarriage\rreturn\n", "line 3: holds the control character U+000D"}));
+        SourceError{"id=a\n\nfine\nснеговик ☃\n", ":4: the character U+2603 is not in code page 1251"},
+        SourceError{"id=a\n\nsmile \xF0\x9F\x98\x80\n", ":3: the character U+1F600 is not in code page 1251"},
+        SourceError{"id=a\n\none\n\nthree\n", ":4: empty item"},
+        SourceError{"id=a\n\none\n\n", ":4: empty item"},
+        SourceError{"name=a\n\none\n", ": the header has no id line"},
+        SourceError{"name=a\nid=../evil\n\none\n", ":2: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
+        SourceError{"id=..\n\none\n", ":1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
+        SourceError{"id=a\nno equals sign\n\none\n", ":2: a header line has the form key=value"},
+        SourceError{"id=a\none\n", ":2: a header line has the form key=value"},
+        SourceError{"id=a\n", ": no empty line after the header"},
+        SourceError{"id=a\n\nbad \xFF byte\n", ":3: not valid UTF-8"},
+        SourceError{"id=a\n\ncarriage\rreturn\n", ":3: holds the control character U+000D"}));
 
 TEST(Pack, AcceptsWindowsLineEndsAndAByteOrderMark) {
     test::TempDir dir;
@@ -124,11 +126,12 @@ TEST(ImportFortune, JoinsTheLinesOfEachItem) {
     EXPECT_EQ(Tool({"header", (dir / "f.trv").string(), "count"}), "3\n");
     EXPECT_EQ(Failure({"import-fortune", (dir / "one").string(), "-o", (dir / "g.trv").string(), "--id", "a/b",
                        "--name", "x"}),
-              "line 1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
-    test::WriteFile(dir / "bad", "☃\n");
+              "--id may not be empty, \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"; see tarvik-base help "
+              "import-fortune");
+    test::WriteFile(dir / "bad", "ok\n☃\n");
     EXPECT_EQ(Failure({"import-fortune", (dir / "bad").string(), "-o", (dir / "g.trv").string(), "--id", "a",
                        "--name", "x"}),
-              (dir / "bad").string() + ":1: holds a character that a base cannot store");
+              (dir / "bad").string() + ":2: the character U+2603 is not in code page 1251");
 }
 
 TEST_F(CliTest, AppendedBasesAreFoundInTheExecutableCopy) {
@@ -143,23 +146,26 @@ TEST_F(CliTest, AppendedBasesAreFoundInTheExecutableCopy) {
     EXPECT_EQ(Tool({"items", out, "--base", "1"}), "0\tx\n");
     // Small bases are padded so that the executable is seen to carry them.
     EXPECT_GT(std::filesystem::file_size(out), 5000u + 2048u);
-    // Appending again keeps the bases already there.
-    Tool({"append", out, (dir / "second.trv").string(), "-o", out});
-    EXPECT_EQ(BuildCatalogue(out).Count(), 3);
-    EXPECT_TRUE(std::filesystem::status(out).permissions() == std::filesystem::status(dir / "prog").permissions());
+    // Appending again keeps the bases already there; the copy is a new executable.
+    const std::string again = (dir / "again").string();
+    Tool({"append", out, (dir / "second.trv").string(), "-o", again});
+    EXPECT_EQ(BuildCatalogue(again).Count(), 3);
+    EXPECT_EQ(Failure({"append", out, (dir / "second.trv").string(), "-o", out}),
+              "will not write " + out + ": it is one of the command's inputs");
+    EXPECT_EQ(BuildCatalogue(out).Count(), 2);
 }
 
 TEST_F(CliTest, FailuresAreOneLineAndNameWhatWentWrong) {
-    EXPECT_EQ(Failure({"list", (dir / "missing").string()}), "cannot open " + (dir / "missing").string());
+    EXPECT_EQ(Failure({"list", (dir / "missing").string()}),
+              "cannot open " + (dir / "missing").string() + ": No such file or directory");
     test::TempDir empty;
     test::WriteFile(empty / "notes.txt", "no bases here");
     EXPECT_EQ(Failure({"list", (empty / "notes.txt").string()}), "no base found in " + (empty / "notes.txt").string());
-    EXPECT_EQ(Failure({"items", base(), "--base", "1"}), "--base must be a whole number from 0 to 0, not \"1\"");
-    EXPECT_EQ(Failure({"items", base(), "--order", "-1"}), "--order must be a whole number from 0 to 4294967295, not \"-1\"");
-    EXPECT_EQ(Failure({"header", base()}), "header: too few arguments");
-    EXPECT_EQ(Failure({"pack", (dir / "proverbs.txt").string()}), "pack needs -o");
-    EXPECT_EQ(Failure({"list", base(), "--bogus"}), "unknown option --bogus for list");
-    EXPECT_EQ(Failure({"frobnicate"}), "unknown command frobnicate; see --help");
+    EXPECT_EQ(Failure({"items", base(), "--base", "1"}),
+              "--base must be a whole number from 0 to 0, not \"1\"; see tarvik-base help items");
+    EXPECT_EQ(Failure({"items", base(), "--order", "-1"}),
+              "--order must be a whole number from 0 to 4294967295, not \"-1\"; see tarvik-base help items");
+    EXPECT_EQ(Failure({"unpack", base()}), "unpack needs --output; see tarvik-base help unpack");
     EXPECT_EQ(Failure({"append", base(), base(), "-o", (dir / "x").string()}),
               base() + " is not an executable that can carry bases");
 

@@ -88,43 +88,36 @@ TEST_F(ReaderCommandsTest, FindPrintsEveryItemTheSearchShows) {
     const std::string base = Pack("cats", "id=cats\n\nКот\nпёс\nкит и кот\nКАТЕР\nёж\n");
     EXPECT_EQ(Tool({"find", base, "кот"}), "0\n2\n");
     EXPECT_EQ(Tool({"find", base, "к?т", "ЁЖ", "ничего", "*"}), "0\n2\n3\n4\n0\n1\n2\n3\n4\n");
-    EXPECT_EQ(Tool({"find", base, ""}), "");
-    EXPECT_EQ(Failure({"find", base}), "find: too few arguments");
-    EXPECT_EQ(Failure({"find", base, "\xFF"}), "PATTERN \"\xFF\" is not UTF-8");
+    const test::ToolRun none = test::RunToolWith({"find", base, ""});
+    EXPECT_EQ(none.Status, 1) << "no hit, as grep tells it";
+    EXPECT_EQ(none.Out + none.Err, "");
+    EXPECT_EQ(Failure({"find", base}), "find: too few arguments; see tarvik-base help find");
+    EXPECT_EQ(Failure({"find", base, "\xFF"}), "PATTERN \"\xFF\" is not UTF-8; see tarvik-base help find");
 }
 
-TEST_F(ReaderCommandsTest, RandomShowsTheFirstNextAfterTheDescriptionPage) {
-    const std::string base = Pack("five", "id=five\n\nодин\nдва|два\nтри\nчетыре\nпять\n");
-    const BaseCatalogue catalogue = CatalogueFromFile(base);
-    const std::vector<std::string> words = {"один\n", "два\nдва\n", "три\n", "четыре\n", "пять\n"};
-    for (const std::uint32_t seed : {0u, 1u, 12345u, 4294967295u}) {
-        std::mt19937 generator(seed);
-        const std::vector<std::int32_t> order =
-            BuildDisplayOrder(5, catalogue.Bases[0].HeaderText, generator);
-        EXPECT_EQ(Tool({"random", base, "--seed", std::to_string(seed)}), words[order[2]]) << seed;
-    }
-    // Without shuffling, the first Next shows the third stored item; with two items, the first.
-    EXPECT_EQ(Tool({"random", Pack("plain", "id=plain\noptions=noshuffle\n\nа\nб\nв\n"), "--seed", "7"}),
-              "в\n");
-    EXPECT_EQ(Tool({"random", Pack("two", "id=two\noptions=noshuffle\n\nа\nб\n"), "--seed", "7"}), "а\n");
+TEST_F(ReaderCommandsTest, RandomPrintsAnItemAsTheReaderShowsIt) {
+    EXPECT_EQ(Tool({"random", Pack("lines", "id=lines\n\nдва|два\n"), "--seed", "7"}), "два\nдва\n");
     EXPECT_EQ(Tool({"random", Pack("one", "id=one\n\nсука\n"), "--stars"}), "с*ка\n");
+    EXPECT_EQ(Tool({"random", Pack("tags", "id=tags\noptions=html\n\n<b>Жирный</b> &amp; курсив\n")}),
+              "Жирный & курсив \n");
 }
 
 TEST_F(ReaderCommandsTest, WrongArgumentsFailWithOneLine) {
     const std::string base = Pack("rude", kRude);
-    EXPECT_EQ(Failure({"page", base}), "page needs either --description or --item");
+    EXPECT_EQ(Failure({"page", base}), "page needs either --description or --item; see tarvik-base help page");
     EXPECT_EQ(Failure({"text", base, "--description", "--item", "0"}),
-              "text needs either --description or --item");
-    EXPECT_EQ(Failure({"page", base, "--item", "3"}), "--item must be a whole number from 0 to 2, not \"3\"");
+              "text needs either --description or --item; see tarvik-base help text");
+    EXPECT_EQ(Failure({"page", base, "--item", "3"}),
+              "--item must be a whole number from 0 to 2, not \"3\"; see tarvik-base help page");
     EXPECT_EQ(Failure({"page", base, "--item", "0", "--after-night-switches", "1001"}),
-              "--after-night-switches must be a whole number from 0 to 1000, not \"1001\"");
+              "--after-night-switches must be a whole number from 0 to 1000, not \"1001\"; see tarvik-base help page");
     EXPECT_EQ(Failure({"text", base, "--item", "0", "--after-night-switches", "1"}),
-              "unknown option --after-night-switches for text");
+              "unknown option --after-night-switches for text; see tarvik-base help text");
     EXPECT_EQ(Failure({"random", base, "--seed", "-1"}),
-              "--seed must be a whole number from 0 to 4294967295, not \"-1\"");
+              "--seed must be a whole number from 0 to 4294967295, not \"-1\"; see tarvik-base help random");
 
     test::WriteFile(dir / "empty.trv", test::MakeRecord({"id=empty"}, {}));
-    EXPECT_EQ(Failure({"random", (dir / "empty.trv").string()}), "base 0 holds no items");
+    EXPECT_EQ(Failure({"random", (dir / "empty.trv").string()}), "no base holds an item to draw");
     EXPECT_EQ(Failure({"page", (dir / "empty.trv").string(), "--item", "0"}), "base 0 holds no items");
 }
 

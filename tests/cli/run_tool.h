@@ -1,29 +1,47 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_error.h"
 #include "cli/commands.h"
 
 namespace tarvik::test {
 
-// What a tarvik-base command prints.
-inline std::string Tool(const std::vector<std::string>& args) {
+// What one run of tarvik-base gives.
+struct ToolRun {
+    int Status = 0;
+    std::string Out;
+    std::string Err;
+};
+
+inline ToolRun RunToolWith(const std::vector<std::string>& args) {
     std::ostringstream out;
-    RunCommand(args, out);
-    return out.str();
+    std::ostringstream err;
+    ToolRun run;
+    run.Status = RunTool(args, {out, err});
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
 }
 
-// The one-line error a command fails with.
+// What a tarvik-base command prints; the command must succeed.
+inline std::string Tool(const std::vector<std::string>& args) {
+    const ToolRun run = RunToolWith(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return run.Out;
+}
+
+// The one-line error a command fails with, without the program's name and the line end.
 inline std::string Failure(const std::vector<std::string>& args) {
-    try {
-        Tool(args);
-    } catch (const CliError& error) {
-        return error.what();
-    }
-    return "(no error)";
+    const ToolRun run = RunToolWith(args);
+    if (run.Status == 0) return "(no error)";
+    const std::string prefix = "tarvik-base: ";
+    std::string message = run.Err.rfind(prefix, 0) == 0 ? run.Err.substr(prefix.size()) : run.Err;
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    return message;
 }
 
 }  // namespace tarvik::test

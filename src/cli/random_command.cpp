@@ -1,0 +1,142 @@
+#include "cli/random_command.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/header.h"
+#include "base/item_loading.h"
+#include "cli/catalogue_path.h"
+#include "cli/cli_error.h"
+#include "cli/reader_commands.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+namespace {
+
+// fortune's default bound between short and long texts.
+constexpr std::int64_t kDefaultShortLength = 160;
+
+enum class Length { Any, Short, Long };
+
+// One base that may be drawn: its index, how many of its items may be drawn, and those items
+// when a length rule picked them.
+struct Candidate {
+    int Index = 0;
+    std::uint64_t Items = 0;
+    std::optional<std::vector<std::int32_t>> Eligible;
+};
+
+std::uint32_t Seed(const CommandLine& line) {
+    if (line.Has("--seed"))
+        return static_cast<std::uint32_t>(ParseNumber(line.Value("--seed"), "--seed", 0, UINT32_MAX));
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
+    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
+    if (!items) throw CliError("base " + std::to_string(index) + " fails to load");
+    return std::move(*items);
+}
+
+// The item count the header states, else the count of the loaded items: the count saves
+// loading every base for one draw.
+std::uint64_t ItemCount(const BaseCatalogue& catalogue, int index) {
+    const std::string count = HeaderValue(catalogue.Bases[index].HeaderText, "count");
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
+    if (!count.empty() && error == std::errc() && end == count.data() + count.size()) return value;
+    return LoadItems(catalogue, index).size();
+}
+
+// A draw in 0..n-1 (n >= 1) from two outputs of the generator, so that counts past 2^32 work.
+std::uint64_t DrawBelow(std::mt19937& generator, std::uint64_t n) {
+    const std::uint64_t high = generator();
+    const std::uint64_t u = high << 32 | generator();
+    return static_cast<std::uint64_t>((static_cast<unsigned __int128>(u) * n) >> 64);
+}
+
+std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandLine& line) {
+    if (line.Flag("-o") && line.Flag("-a")) throw UsageError("-o and -a exclude each other");
+    if (line.Flag("-s") && line.Flag("-l")) throw UsageError("-s and -l exclude each other");
+    const Length length = line.Flag("-s") ? Length::Short : line.Flag("-l") ? Length::Long : Length::Any;
+    const std::int64_t bound = ParseNumber(line.Value("-n", std::to_string(kDefaultShortLength)), "-n", 0, INT32_MAX);
+
+    std::vector<int> indexes;
+    if (line.Has("--base")) {
+        indexes.push_back(PickBase(catalogue, line));
+    } else {
+        for (int i = 0; i < catalogue.Count(); ++i) indexes.push_back(i);
+    }
+    std::vector<Candidate> candidates;
+    for (const int index : indexes) {
+        const bool obscene = HasOption(catalogue.Bases[index].HeaderText, "obscene");
+        if (!line.Flag("-a") && obscene != line.Flag("-o")) continue;
+        Candidate candidate;
+        candidate.Index = index;
+        if (length == Length::Any) {
+            candidate.Items = ItemCount(catalogue, index);
+        } else {
+            const BaseItems items = LoadItems(catalogue, index);
+            candidate.Eligible.emplace();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const bool isShort = static_cast<std::int64_t>(items[i].size()) <= bound;
+                if (isShort == (length == Length::Short)) candidate.Eligible->push_back(static_cast<std::int32_t>(i));
+            }
+            candidate.Items = candidate.Eligible->size();
+        }
+        if (candidate.Items > 0) candidates.push_back(std::move(candidate));
+    }
+    return candidates;
+}
+
+}  // namespace
+
+int RandomCommand(const CommandLine& line, ToolStreams io) {
+    std::mt19937 generator(Seed(line));
+    const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
+    const std::vector<Candidate> candidates = Candidates(catalogue, line);
+    const bool equally = line.Flag("-e");
+    std::uint64_t total = 0;
+    for (const Candidate& candidate : candidates) total += equally ? 1 : candidate.Items;
+    if (total == 0) throw CliError("no base holds an item to draw");
+
+    if (line.Flag("-f")) {
+        for (const Candidate& candidate : candidates) {
+            char share[16];
+            std::snprintf(share, sizeof share, "%6.2f%%", 100.0 * (equally ? 1 : candidate.Items) / total);
+            io.Out << share << '\t' << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[candidate.Index].Id)) << '\n';
+        }
+        return 0;
+    }
+
+    std::uint64_t draw = DrawBelow(generator, total);
+    const Candidate* chosen = &candidates.front();
+    for (const Candidate& candidate : candidates) {
+        const std::uint64_t weight = equally ? 1 : candidate.Items;
+        if (draw < weight) {
+            chosen = &candidate;
+            break;
+        }
+        draw -= weight;
+    }
+    const BaseItems items = LoadItems(catalogue, chosen->Index);
+    // A stated count may be wrong: the draw is among the items there are.
+    if (items.empty()) throw CliError("base " + std::to_string(chosen->Index) + " holds no items");
+    const std::size_t item = chosen->Eligible ? (*chosen->Eligible)[DrawBelow(generator, chosen->Eligible->size())]
+                                              : DrawBelow(generator, items.size());
+
+    const TOneBase& base = catalogue.Bases[chosen->Index];
+    if (line.Flag("-c")) io.Out << Utf16ToUtf8(DecodeBaseText(base.Id)) << '\n';
+    io.Out << ItemAsText(base.HeaderText, items[item], line.Flag("--stars")) << '\n';
+    return 0;
+}
+
+}  // namespace tarvik
