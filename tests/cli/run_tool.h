@@ -34,14 +34,16 @@ inline std::string Tool(const std::vector<std::string>& args) {
     return run.Out;
 }
 
-// The one-line error a command fails with, without the program's name and the line end.
+// The one-line error a command fails with (the last line on stderr, after any warnings),
+// without the program's name and the line end.
 inline std::string Failure(const std::vector<std::string>& args) {
     const ToolRun run = RunToolWith(args);
     if (run.Status == 0) return "(no error)";
-    const std::string prefix = "tarvik-base: ";
-    std::string message = run.Err.rfind(prefix, 0) == 0 ? run.Err.substr(prefix.size()) : run.Err;
+    std::string message = run.Err;
     if (!message.empty() && message.back() == '\n') message.pop_back();
-    return message;
+    message = message.substr(message.rfind('\n') == std::string::npos ? 0 : message.rfind('\n') + 1);
+    const std::string prefix = "tarvik-base: ";
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
 }
 
 }  // namespace tarvik::test
