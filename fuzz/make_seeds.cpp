@@ -62,7 +62,8 @@ std::vector<Sample> ReadSamples(const fs::path& folder) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        Sample sample{text.str(), ParseBaseSource(text.str()), ""};
+        SourceEncoder encoder(false);
+        Sample sample{text.str(), ParseBaseSource(text.str(), path.string(), encoder), ""};
         sample.Record = *WriteBase(sample.Content);
         samples.push_back(std::move(sample));
     }

@@ -55,8 +55,9 @@ BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths) {
         if (catalogue.Bases.empty()) throw CliError("no base found where the reader looks, beside " + self.string());
         return catalogue;
     }
-    if (paths.size() > 1) throw UsageError("one PATH at most");
-    return OpenCatalogue(paths.front());
+    BaseCatalogue catalogue;
+    for (const std::string& path : paths) AppendCatalogue(catalogue, OpenCatalogue(path));
+    return catalogue;
 }
 
 int PickBase(const BaseCatalogue& catalogue, const CommandLine& line) {
@@ -66,12 +67,11 @@ int PickBase(const BaseCatalogue& catalogue, const CommandLine& line) {
 std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, int index,
                                                const std::vector<std::string>& paths) {
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
-    if (catalogue.Source == BaseSource::Folder) {
-        if (std::optional<std::filesystem::path> file = FindBaseFile(catalogue.SourcePath, catalogue.Bases[index].Id)) {
-            files.push_back(*file);
-        }
+    const TOneBase& base = catalogue.Bases[index];
+    if (base.Source == BaseSource::Folder) {
+        if (std::optional<std::filesystem::path> file = FindBaseFile(base.SourcePath, base.Id)) files.push_back(*file);
     } else {
-        files.push_back(catalogue.SourcePath);
+        files.push_back(base.SourcePath);
     }
     return files;
 }

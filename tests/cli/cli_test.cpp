@@ -134,6 +134,45 @@ TEST(ImportFortune, JoinsTheLinesOfEachItem) {
               (dir / "bad").string() + ":2: the character U+2603 is not in code page 1251");
 }
 
+TEST(ImportFortune, TakesFoldersAndKeepsWhatABaseCannotHoldApart) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "jokes");
+    test::WriteFile(dir / "jokes" / "b", "\xEF\xBB\xBFВторой|файл\n%\nсмайл 😀 и ☃\n");
+    test::WriteFile(dir / "jokes" / "a", "Первый\n");
+    test::WriteFile(dir / "jokes" / "a.dat", "\x01\x02 strfile index");
+    test::WriteFile(dir / "jokes" / ".hidden", "скрытый\n");
+    std::filesystem::create_directory(dir / "jokes" / "sub");
+    const std::string out = (dir / "j.trv").string();
+
+    EXPECT_EQ(Failure({"import-fortune", (dir / "jokes").string(), "--id", "j", "--name", "Ш", "-o", out}),
+              (dir / "jokes" / "b").string() + ":3: the character U+1F600 is not in code page 1251");
+    const test::ToolRun run =
+        test::RunToolWith({"import-fortune", (dir / "jokes").string(), "--id", "j", "--name", "Ш", "-o", out, "--replace"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err,
+              "tarvik-base: 2 characters outside code page 1251 replaced by \"?\"\n"
+              "tarvik-base: 1 \"|\" written as \"¦\": \"|\" breaks a line in a base\n");
+    EXPECT_EQ(Tool({"items", out}), "0\tПервый\n1\tВторой¦файл\n2\tсмайл ? и ?\n");
+    EXPECT_EQ(Tool({"header", out, "items"}), "текст,текста,текстов\n");
+}
+
+TEST(Pack, WithoutOutputWritesTheBaseUnderItsIdHere) {
+    test::TempDir dir;
+    test::WriteFile(dir / "source.txt", "id=mine\n\nодин\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const test::ToolRun here = test::RunToolWith({"pack", "source.txt"});
+    const test::ToolRun misnamed = test::RunToolWith({"pack", "source.txt", "-o", "other.trv"});
+    const test::ToolRun caseAside = test::RunToolWith({"pack", "source.txt", "-o", "MINE.TRV"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(here.Status + here.Err.size(), 0u) << here.Err;
+    EXPECT_EQ(Tool({"items", (dir / "mine.trv").string()}), "0\tодин\n");
+    EXPECT_EQ(misnamed.Status, 0);
+    EXPECT_EQ(misnamed.Err, "tarvik-base: warning: other.trv is not named mine.trv: the reader finds a base by its id\n");
+    EXPECT_EQ(test::ReadFile(dir / "other.trv"), test::ReadFile(dir / "mine.trv"));
+    EXPECT_EQ(caseAside.Err, "");
+}
+
 TEST_F(CliTest, AppendedBasesAreFoundInTheExecutableCopy) {
     test::WriteFile(dir / "prog", test::MakeElf(5000));
     test::WriteFile(dir / "second.txt", "id=second\nname=Второй\n\nx\n");
@@ -175,6 +214,61 @@ TEST_F(CliTest, FailuresAreOneLineAndNameWhatWentWrong) {
     EXPECT_EQ(Failure({"items", base()}), "base 0 fails to load");
     EXPECT_EQ(Failure({"check", dir.path().string()}), "1 of 1 bases fail to load");
 }
+
+TEST_F(CliTest, SeveralPathsGiveTheirBasesOneAfterTheOther) {
+    test::TempDir more;
+    test::WriteFile(more / "b.trv", test::MakeBase("b", {"x", "y"}));
+    test::WriteFile(more / "c.trv", test::MakeBase("c", {"z"}));
+    const std::string listed = Tool({"list", base(), more.path().string(), (more / "c.trv").string()});
+    EXPECT_TRUE(StartsWith(listed, "0\tproverbs\t")) << listed;
+    EXPECT_NE(listed.find("\n1\tb\t"), std::string::npos);
+    EXPECT_NE(listed.find("\n2\tc\t"), std::string::npos);
+    EXPECT_NE(listed.find("\n3\tc\t"), std::string::npos);
+    EXPECT_EQ(Tool({"items", base(), more.path().string(), "--base", "2"}), "0\tz\n");
+    EXPECT_EQ(Tool({"header", base(), more.path().string(), "--base", "1", "id"}), "b\n");
+    EXPECT_EQ(Tool({"check", more.path().string(), base()}),
+              "0\tb\tloads\t2 items\tcount 2\tmatches\n1\tc\tloads\t1 items\tcount 1\tmatches\n"
+              "2\tproverbs\tloads\t3 items\tcount 3\tmatches\n");
+    EXPECT_EQ(Failure({"list", base(), (more / "none").string()}),
+              "cannot open " + (more / "none").string() + ": No such file or directory");
+}
+
+// A file named *.trv is a base file whatever it holds: one without a record has no base, and is
+// never taken for an executable whose folder or chain would give others.
+struct NamedBaseFile {
+    std::string what;
+    std::string name;
+    std::string bytes;
+};
+
+class BaseFileWithoutRecord : public ::testing::TestWithParam<NamedBaseFile> {};
+
+TEST_P(BaseFileWithoutRecord, HasNoBaseForAnyCommand) {
+    test::TempDir dir;
+    test::WriteFile(dir / "other.trv", test::MakeBase("other", {"x"}));
+    const std::string path = (dir / GetParam().name).string();
+    test::WriteFile(path, GetParam().bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", path}, {"list", path}, {"header", path, "id"}}) {
+        const test::ToolRun run = test::RunToolWith(args);
+        EXPECT_EQ(run.Status, 1) << args[0];
+        EXPECT_EQ(run.Out, "") << args[0];
+        EXPECT_EQ(run.Err, "tarvik-base: no base found in " + path + "\n") << args[0];
+    }
+}
+
+std::string ElfCarryingABase() {
+    std::string chain = test::MakeBase("inside", {"x"});
+    chain.resize(4096, '\0');
+    return test::MakeElf(3000) + chain;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BaseFileWithoutRecord,
+                         ::testing::Values(NamedBaseFile{"empty", "x.trv", ""},
+                                           NamedBaseFile{"text", "x.trv", "no record here\n"},
+                                           NamedBaseFile{"upper case name", "X.TRV", "junk"},
+                                           NamedBaseFile{"mixed case executable", "prog.Trv", ElfCarryingABase()}),
+                         test::NameByWhat());
 
 }  // namespace
 }  // namespace tarvik
