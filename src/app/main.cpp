@@ -1,10 +1,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <chrono>
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "base/catalogue.h"
 #include "reader/program_state.h"
@@ -30,9 +33,60 @@ tarvik::BaseCatalogue CatalogueOf(const QString& exe) {
     }
 }
 
+// Qt's own options, which QApplication takes from the command line (-platform offscreen, ...).
+const char* const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                           "style", "stylesheet", "display", "geometry"};
+const char* const kQtFlags[] = {"reverse", "widgetcount"};
+
+// The exit status when the command line is answered without the windows: --help, --version or
+// a mistake. Nothing here touches the window system, so it works without a display.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Reader for collections of short humorous texts (bases): it "
+                                                    "lists the bases beside the program and shows them a text a "
+                                                    "page."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const char* name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    auto usageError = [](const QString& message) {
+        std::fprintf(stderr, "tarvik: %s\nSee tarvik --help.\n", qPrintable(message));
+        return 2;
+    };
+    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        // Without an application object the parser cannot know the program's name.
+        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tarvik"))),
+                   stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("tarvik %s\n", TARVIK_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return usageError(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().constFirst()));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
     // The engine's sandbox cannot start for root (containers, CI); everyone else keeps it.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     tarvik::web::HtmlView::RegisterSchemes();
