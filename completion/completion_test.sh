@@ -1,0 +1,32 @@
+#!/bin/bash
+# The completion offers commands, a command's options and base files, as bash would call it.
+set -u
+source "$1"
+cd "$(mktemp -d)" || exit 1
+trap 'rm -rf "$PWD"' EXIT
+touch a.trv B.TRV notes.txt
+mkdir folder
+failed=0
+# expect "WORD..." "OFFERED...": completing the last word gives these, sorted.
+expect() {
+    read -r -a COMP_WORDS <<< "$1"
+    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _tarvik_base
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+    if [ "$got" != "$2 " ]; then
+        echo "FAIL: '$1' offered '$got', not '$2 '"
+        failed=1
+    fi
+}
+expect "tarvik-base ra" "random"
+expect "tarvik-base i" "import-fortune items"
+expect "tarvik-base help pa" "pack page"
+expect "tarvik-base random --s" "--seed --stars"
+expect "tarvik-base find --a" "--all"
+expect "tarvik-base list " "B.TRV a.trv folder"
+expect "tarvik-base pack n" "notes.txt"
+expect "tarvik-base unpack a.trv -o n" "notes.txt"
+expect "tarvik-base items --base " ""
+exit $failed

@@ -1,0 +1,57 @@
+# bash completion for tarvik-base: commands, their options, and base files for PATH.
+
+_tarvik_base_options() {
+    case $1 in
+        list | check) echo "--help" ;;
+        header) echo "--base --help" ;;
+        items) echo "--base --order --help" ;;
+        pack) echo "-o --output --replace --help" ;;
+        unpack) echo "--base -o --output --help" ;;
+        import-fortune) echo "-o --output --id --name --descr --items --options --replace --help" ;;
+        append) echo "-o --output --help" ;;
+        page) echo "--base --item --description --night --stars --after-night-switches --help" ;;
+        text) echo "--base --item --description --night --stars --help" ;;
+        find) echo "--base --all --text -c --help" ;;
+        random) echo "--base -c -e -f -s -l -n -o -a --stars --seed --help" ;;
+    esac
+}
+
+_tarvik_base() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local commands="list header items check pack unpack import-fortune append page text find random help"
+    COMPREPLY=()
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        mapfile -t COMPREPLY < <(compgen -W "$commands --help --version" -- "$cur")
+        return
+    fi
+    local command=${COMP_WORDS[1]}
+    if [ "$command" = help ]; then
+        [ "$COMP_CWORD" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
+        return
+    fi
+    # An option's value: a file where one is written, nothing to offer for numbers and words.
+    case $prev in
+        -o | --output)
+            [ "$command" = random ] || mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return
+            ;;
+        --base | --order | --item | --after-night-switches | --seed | -n | --id | --name | --descr | --items | --options)
+            return
+            ;;
+    esac
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(_tarvik_base_options "$command")" -- "$cur")
+        return
+    fi
+    # Sources and fortune files are any files; elsewhere base files, folders and executables.
+    case $command in
+        pack | import-fortune | append) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+        *)
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X '!*.[Tt][Rr][Vv]' -- "$cur")
+            ;;
+    esac
+    compopt -o filenames 2>/dev/null
+}
+
+complete -F _tarvik_base tarvik-base
