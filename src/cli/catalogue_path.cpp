@@ -1,6 +1,7 @@
 #include "cli/catalogue_path.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -25,21 +26,25 @@ std::filesystem::path OwnExecutable() {
 
 }  // namespace
 
+void RequireReadableFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) throw CliError("cannot open " + path.string() + ": " + error.message());
+    if (std::filesystem::is_directory(status)) throw CliError("cannot open " + path.string() + ": " + std::strerror(EISDIR));
+    if (!std::filesystem::is_regular_file(status)) throw CliError("cannot open " + path.string() + ": not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw CliError("cannot open " + path.string() + ": " + std::strerror(errno));
+    std::fclose(file);
+}
+
 BaseCatalogue OpenCatalogue(const std::filesystem::path& path) {
     std::error_code error;
     BaseCatalogue catalogue;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) throw CliError("cannot open " + path.string() + ": " + error.message());
-    if (std::filesystem::is_directory(status)) {
+    if (std::filesystem::is_directory(path, error)) {
         catalogue = CatalogueFromFolder(path);
     } else {
-        errno = 0;
+        RequireReadableFile(path);
         FileReader file(path);
-        if (!file.IsOpen()) {
-            throw CliError("cannot open " + path.string() + ": " +
-                           (std::filesystem::is_regular_file(status) ? std::strerror(errno ? errno : EIO)
-                                                                     : "not a regular file"));
-        }
         const std::optional<std::string> magic = file.Read(4);
         const bool baseFile = IsBaseFileName(path) || (magic && *magic == kRecordMagic);
         catalogue = baseFile ? CatalogueFromFile(path) : BuildCatalogue(path);
@@ -62,6 +67,12 @@ BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths) {
 
 int PickBase(const BaseCatalogue& catalogue, const CommandLine& line) {
     return static_cast<int>(ParseNumber(line.Value("--base", "0"), "--base", 0, catalogue.Count() - 1));
+}
+
+BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
+    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
+    if (!items) throw CliError("base " + std::to_string(index) + " fails to load");
+    return std::move(*items);
 }
 
 std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, int index,

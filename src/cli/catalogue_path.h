@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/catalogue.h"
+#include "base/item_loading.h"
 #include "cli/options.h"
 
 namespace tarvik {
@@ -15,12 +16,18 @@ namespace tarvik {
 // opened (saying why) or holds no base.
 BaseCatalogue OpenCatalogue(const std::filesystem::path& path);
 
+// Throws CliError "cannot open PATH: why" unless path is a regular file that can be read.
+void RequireReadableFile(const std::filesystem::path& path);
+
 // The catalogues of paths one after the other, so a BaseIndex counts across them; without
 // paths, the catalogue the installed reader shows: that of this program's own file.
 BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths);
 
 // The catalogue entry chosen with --base (0 when absent); throws UsageError when there is none.
 int PickBase(const BaseCatalogue& catalogue, const CommandLine& line);
+
+// The items of catalogue entry index; throws CliError when the base fails to load.
+BaseItems LoadItems(const BaseCatalogue& catalogue, int index);
 
 // The files a command reads for catalogue entry index: the paths given and the entry's own
 // base file, to be kept from being overwritten.

@@ -56,12 +56,6 @@ std::string ToCp1251(const std::string& utf8, const std::string& what) {
     return *encoded;
 }
 
-BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
-    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
-    if (!items) throw CliError("base " + std::to_string(index) + " fails to load");
-    return std::move(*items);
-}
-
 // The file a packed base goes to: -o, else ID.trv here. The reader opens a base file again by
 // its id, so any other name is told.
 std::string BaseOutputName(const CommandLine& line, const BaseContent& content, std::ostream& err) {
@@ -223,10 +217,10 @@ std::string ChainBytes(FileReader& file, std::int64_t start, const std::string& 
 
 int Append(const CommandLine& line, ToolStreams io) {
     const std::string& exe = line.Positional[0];
+    for (const std::string& input : line.Positional) RequireReadableFile(input);
     const std::int32_t imageEnd = FindImageEnd(exe);
     if (imageEnd < 0) throw CliError(exe + " is not an executable that can carry bases");
     FileReader file(exe);
-    if (!file.IsOpen()) throw CliError("cannot open " + exe);
 
     // The image, then the bases it already carries, if any, then the new ones.
     const bool carriesBases = file.Size() > std::int64_t{imageEnd} + kMinAppendedBytes;

@@ -40,12 +40,6 @@ std::uint32_t Seed(const CommandLine& line) {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
-    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
-    if (!items) throw CliError("base " + std::to_string(index) + " fails to load");
-    return std::move(*items);
-}
-
 // The item count the header states, else the count of the loaded items: the count saves
 // loading every base for one draw.
 std::uint64_t ItemCount(const BaseCatalogue& catalogue, int index) {

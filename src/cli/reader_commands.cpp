@@ -53,12 +53,6 @@ private:
     };
 };
 
-BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
-    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
-    if (!items) throw CliError("base " + std::to_string(index) + " fails to load");
-    return std::move(*items);
-}
-
 std::size_t PickItem(const BaseItems& items, int index, const CommandLine& line) {
     if (items.empty()) throw CliError("base " + std::to_string(index) + " holds no items");
     return static_cast<std::size_t>(

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         Convention{"find --all without a hit", {"find", "--all", "DIR", "слон"}, 1, "", ""},
         Convention{"cannot open says why", {"list", "DIR/none"}, 1, "",
                    "cannot open DIR/none: No such file or directory"},
-        Convention{"a folder is no source", {"pack", "DIR"}, 1, "", "cannot read DIR: Is a directory"}),
+        Convention{"a folder is no source", {"pack", "DIR"}, 1, "", "cannot read DIR: Is a directory"},
+        Convention{"cannot open an executable says why", {"append", "DIR/none", "BASE", "-o", "DIR/out"}, 1, "",
+                   "cannot open DIR/none: No such file or directory"}),
     test::NameByWhat());
 
 }  // namespace
