@@ -1,6 +1,6 @@
 #include "base/item_loading.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <limits>
@@ -31,35 +31,68 @@ std::optional<std::filesystem::path> RecordFile(const TOneBase& base) {
     return std::nullopt;
 }
 
-std::optional<BaseItems> Decompress(const char* stream, std::int64_t streamSize, std::int32_t unpackedSize) {
-    const std::int64_t capacity = std::min<std::int64_t>(unpackedSize, streamSize * kMaxInflateRatio);
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// Inflates the stream of streamSize bytes at the file's position. The stream is let go before
+// the text is split, so that it and the index are never held together.
+std::optional<BaseItems> Inflate(FileReader& file, std::int64_t streamSize, std::int32_t unpackedSize) {
+    const std::int64_t capacity =
+        std::min({std::int64_t{unpackedSize}, streamSize * kMaxInflateRatio, kMaxBaseTextBytes});
     std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(capacity, 1))]);
     if (!text) return std::nullopt;
-    uLongf produced = static_cast<uLongf>(capacity);
-    if (uncompress(reinterpret_cast<Bytef*>(text.get()), &produced, reinterpret_cast<const Bytef*>(stream),
-                   static_cast<uLong>(streamSize)) != Z_OK) {
-        return std::nullopt;
+    std::size_t produced = 0;
+    {
+        std::unique_ptr<char[]> stream(
+            new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(streamSize, 1))]);
+        if (!stream || !file.Read(streamSize, stream.get())) return std::nullopt;
+        const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
+        // A stream that produces more than the capacity fails: with UnpackedSize 0, one byte does.
+        if (!decompressor ||
+            libdeflate_zlib_decompress(decompressor.get(), stream.get(), static_cast<std::size_t>(streamSize),
+                                       text.get(), static_cast<std::size_t>(capacity),
+                                       &produced) != LIBDEFLATE_SUCCESS) {
+            return std::nullopt;
+        }
     }
-    // A text of many short lines needs an index larger than itself: memory short for it fails
-    // the load as memory short for the text does.
-    try {
-        return BaseItems(std::move(text), produced);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return BaseItems::Split(std::move(text), produced, kMaxBaseItems);
 }
 
 }  // namespace
 
 BaseItems::BaseItems(std::unique_ptr<char[]> text, std::size_t size) : text_(std::move(text)), size_(size) {
+    std::size_t count = 0;
+    ForEachLine(Text(), [&](std::string_view) { ++count; });
+    BuildIndex(count);
+}
+
+std::optional<BaseItems> BaseItems::Split(std::unique_ptr<char[]> text, std::size_t size, std::size_t maxItems) {
+    std::size_t count = 0;
+    if (!ForEachLineWhile(std::string_view(text.get(), size), [&](std::string_view) { return ++count <= maxItems; })) {
+        return std::nullopt;
+    }
+    BaseItems items;
+    items.text_ = std::move(text);
+    items.size_ = size;
+    // A text of many short lines needs an index larger than itself: memory short for it fails
+    // the load as memory short for the text does.
+    try {
+        items.BuildIndex(count);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return items;
+}
+
+void BaseItems::BuildIndex(std::size_t count) {
     const char* begin = text_.get();
     // Counted first, so that the index takes its size once rather than up to three times it
     // while it grows.
-    std::size_t count = 0;
-    ForEachLine(Text(), [&](std::string_view) { ++count; });
-    spans_.reserve(count);
+    begins_.reserve(count);
     ForEachLine(Text(), [&](std::string_view line) {
-        spans_.push_back({static_cast<std::uint32_t>(line.data() - begin), static_cast<std::uint32_t>(line.size())});
+        begins_.push_back(static_cast<std::uint32_t>(line.data() - begin));
+        lastEnd_ = static_cast<std::uint32_t>(line.data() + line.size() - begin);
     });
 }
 
@@ -96,9 +129,7 @@ std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index)
         streamSize > file.Size() - file.Tell()) {
         return std::nullopt;
     }
-    std::unique_ptr<char[]> stream(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(streamSize, 1))]);
-    if (!stream || !file.Read(streamSize, stream.get())) return std::nullopt;
-    return Decompress(stream.get(), streamSize, base.UnpackedSize);
+    return Inflate(file, streamSize, base.UnpackedSize);
 }
 
 bool OpenBase(const BaseCatalogue& catalogue, int index, std::mt19937& generator, ReaderState& state) {

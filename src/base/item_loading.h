@@ -11,28 +11,43 @@
 
 namespace tarvik {
 
-// The items text of an opened base, held once: one buffer of the unpacked bytes and each
-// item as a span of it.
+// What a base file may make the loader hold, far above every real base (the largest holds
+// 4.7 MB of text in 20 446 items) and far below what would take the machine down: an items
+// text that inflates to more bytes, or splits into more items, fails the load.
+inline constexpr std::int64_t kMaxBaseTextBytes = std::int64_t{256} << 20;
+inline constexpr std::size_t kMaxBaseItems = std::size_t{1} << 24;
+
+// The items text of an opened base, held once: one buffer of the unpacked bytes and where
+// each item of it begins, 4 bytes an item.
 class BaseItems final {
 public:
     BaseItems() = default;
-    // Splits text (code page 1251) into items by the line rule of base texts.
+    // Splits text (code page 1251, shorter than 4 GiB) into items by the line rule of base
+    // texts; throws std::bad_alloc when memory for the index is short.
     BaseItems(std::unique_ptr<char[]> text, std::size_t size);
+    // The same split, or nothing when text holds more than maxItems items or memory is short.
+    static std::optional<BaseItems> Split(std::unique_ptr<char[]> text, std::size_t size, std::size_t maxItems);
 
-    std::size_t size() const { return spans_.size(); }
-    bool empty() const { return spans_.empty(); }
-    std::string_view operator[](std::size_t i) const { return {text_.get() + spans_[i].begin, spans_[i].length}; }
-    // The whole items text the items are spans of.
+    std::size_t size() const { return begins_.size(); }
+    bool empty() const { return begins_.empty(); }
+    std::string_view operator[](std::size_t i) const { return {text_.get() + begins_[i], End(i) - begins_[i]}; }
+    // The whole items text the items are views of.
     std::string_view Text() const { return {text_.get(), size_}; }
 
 private:
-    struct Span {
-        std::uint32_t begin;
-        std::uint32_t length;
-    };
+    // Indexes the count items of text_.
+    void BuildIndex(std::size_t count);
+    // An item ends where the CR before the next one is, or the CR LF; the last where it was seen.
+    std::size_t End(std::size_t i) const {
+        if (i + 1 == begins_.size()) return lastEnd_;
+        const std::uint32_t next = begins_[i + 1];
+        return next - (text_[next - 1] == '\n' ? 2 : 1);
+    }
+
     std::unique_ptr<char[]> text_;
     std::size_t size_ = 0;
-    std::vector<Span> spans_;
+    std::vector<std::uint32_t> begins_;
+    std::uint32_t lastEnd_ = 0;
 };
 
 // What the reader stands on in one opened base.
@@ -51,7 +66,7 @@ std::int32_t RandomBelow(std::mt19937& generator, std::int32_t n);
 std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText, std::mt19937& generator);
 
 // Reads and decompresses the items text of catalogue entry index; nothing when the file is
-// missing, the record damaged or memory short.
+// missing, the record damaged, a limit above passed or memory short.
 std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index);
 
 // Fills state for catalogue entry index: the items, their reading order and Position 1.

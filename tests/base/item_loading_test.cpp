@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include "base/fixtures.h"
+#include "text/lines.h"
 
 namespace tarvik {
 namespace {
@@ -35,6 +36,21 @@ TEST(LoadBaseText, SplitsTheItemsByTheLineRule) {
     test::WriteFile(dir / "b.trv", RecordWithStream(Compress(text), text.size()));
     const std::vector<std::string> expected = {"one", "", "two|lines\nwith lf", "last"};
     EXPECT_EQ(LoadOnly(dir), expected);
+}
+
+// The index keeps 4 bytes an item and finds each item's end again from the next one's start:
+// every way a line can end must give back the items the line rule gives.
+TEST(BaseItems, GivesBackTheItemsOfTheLineRule) {
+    for (const std::string& text : std::vector<std::string>
+         {"", "\r", "\r\n", "\r\r", "a", "a\r", "a\r\n", "a\r\r\nb", "a\n\rb\n", "\n\r\n\n", "a\rb\r\n\r\nc\n",
+          std::string("ab\r\0c\rd", 8), std::string("ab\0", 3), "\xb8\xa8\r\n\xa8\r"}) {
+        auto buffer = std::make_unique<char[]>(std::max<std::size_t>(text.size(), 1));
+        std::copy(text.begin(), text.end(), buffer.get());
+        const BaseItems items(std::move(buffer), text.size());
+        std::vector<std::string_view> split;
+        for (std::size_t i = 0; i < items.size(); ++i) split.push_back(items[i]);
+        EXPECT_EQ(split, SplitLines(text)) << testing::PrintToString(text);
+    }
 }
 
 struct LoadCase {
@@ -71,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"items stream cut short", CutShort(), std::nullopt},
         LoadCase{"wrong Adler-32", WrongAdler(), std::nullopt},
         LoadCase{"stream larger than UnpackedSize", RecordWithStream(Compress(kText), kText.size() - 1), std::nullopt},
+        LoadCase{"one byte on UnpackedSize 0", RecordWithStream(Compress("x"), 0), std::nullopt},
+        LoadCase{"nothing on UnpackedSize 0", RecordWithStream(Compress(""), 0), std::vector<std::string>{}},
         LoadCase{"stream smaller than UnpackedSize", RecordWithStream(Compress(kText), kText.size() + 50),
                  std::vector<std::string>{"first", "second"}},
         LoadCase{"UnpackedSize 2^31-1 on a small stream", RecordWithStream(Compress(kText), 0x7FFFFFFF),

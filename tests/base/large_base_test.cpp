@@ -13,16 +13,16 @@ namespace {
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr std::size_t kItemsTextSize = 200 * kMegabyte;
 
-// The zlib stream of an items text of kItemsTextSize bytes, line after line (each with its CR LF)
-// for as long as it takes, made a chunk at a time so that the text itself is never held.
-std::string RepeatedLinesStream(const std::string& line) {
+// The zlib stream of an items text of textSize bytes, line after line (each with its CR LF) for
+// as long as it takes, made a chunk at a time so that the text itself is never held.
+std::string RepeatedLinesStream(const std::string& line, std::size_t textSize = kItemsTextSize) {
     std::string chunk;
     while (chunk.size() < kMegabyte) chunk += line + "\r\n";
     z_stream zlib{};
     deflateInit(&zlib, Z_BEST_SPEED);
     std::string stream;
     char out[1 << 16];
-    for (std::size_t left = kItemsTextSize; left > 0;) {
+    for (std::size_t left = textSize; left > 0;) {
         const std::size_t size = std::min(left, chunk.size());
         left -= size;
         zlib.next_in = reinterpret_cast<Bytef*>(chunk.data());
@@ -85,6 +85,38 @@ INSTANTIATE_TEST_SUITE_P(
         // text; without the memory for either the base does not open.
         LargeBase{"one-letter items, no memory for their index", "x", 400 * kMegabyte, false},
         LargeBase{"one-letter items, no memory for their order", "x", 850 * kMegabyte, false}),
+    test::NameByWhat());
+
+struct LimitCase {
+    const char* what;
+    std::string line;
+    std::size_t textSize;
+    bool opens;
+};
+
+class LoadLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LoadLimits, HoldUpToTheLimitAndNoFurther) {
+    const LimitCase& limit = GetParam();
+    const std::string header = "id=limit\r\n";
+    const std::string stream = RepeatedLinesStream(limit.line, limit.textSize);
+    test::TempDir dir;
+    test::WriteFile(dir / "limit.trv", test::MakeRawRecord(32 + header.size() + stream.size(), header.size(),
+                                                           static_cast<std::uint32_t>(limit.textSize), header, stream));
+    const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
+    ASSERT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(LoadBaseText(catalogue, 0).has_value(), limit.opens);
+}
+
+const std::string kLongLine(1000, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LoadLimits,
+    ::testing::Values(LimitCase{"one item fewer than the limit", "", 2 * (kMaxBaseItems - 1), true},
+                      LimitCase{"as many items as the limit", "", 2 * kMaxBaseItems, true},
+                      LimitCase{"one item more than the limit", "", 2 * (kMaxBaseItems + 1), false},
+                      LimitCase{"as many bytes as the limit", kLongLine, kMaxBaseTextBytes, true},
+                      LimitCase{"one byte more than the limit", kLongLine, kMaxBaseTextBytes + 1, false}),
     test::NameByWhat());
 
 }  // namespace
