@@ -54,7 +54,7 @@ std::string FormatBaseSource(const BaseContent& content) {
         if (line.find('\n') != std::string::npos) {
             throw CliError(std::string(what) + " " + std::to_string(number) + " holds a line feed");
         }
-        source += Utf16ToUtf8(DecodeBaseText(line));
+        source += Cp1251ToUtf8(line);
         source += '\n';
     };
     for (std::size_t i = 0; i < content.HeaderLines.size(); ++i) {

@@ -47,7 +47,7 @@ const char* const kEnding =
     "tarvik-base help COMMAND (or COMMAND --help) tells more about a command;\n"
     "tarvik-base --version prints the version.\n";
 
-std::string ToUtf8(std::string_view cp1251) { return Utf16ToUtf8(DecodeBaseText(cp1251)); }
+std::string ToUtf8(std::string_view cp1251) { return Cp1251ToUtf8(cp1251); }
 
 std::string ToCp1251(const std::string& utf8, const std::string& what) {
     const std::optional<std::u16string> text = Utf8ToUtf16(utf8);

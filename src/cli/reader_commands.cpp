@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <numeric>
 #include <string>
 
 #include "base/item_loading.h"
@@ -11,9 +9,9 @@
 #include "cli/cli_error.h"
 #include "reader/description_page.h"
 #include "reader/html_to_text.h"
+#include "reader/item_search.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
-#include "reader/reader.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -27,30 +25,6 @@ class DiscardingView final : public HtmlView {
 public:
     void ShowHtml(std::u16string_view) override {}
     void SetZoomLevel(std::int32_t) override {}
-};
-
-class CountingMessages final : public MessageBox {
-public:
-    void Show(std::u16string_view, MessageIcon) override { ++Count; }
-    int Count = 0;
-};
-
-// The dialog as a user who types pattern and chooses "Найти".
-class TypedPattern final : public SearchDialogFactory {
-public:
-    std::unique_ptr<SearchDialog> NewSearchDialog() override { return std::make_unique<Dialog>(Pattern); }
-    std::u16string Pattern;
-
-private:
-    class Dialog final : public SearchDialog {
-    public:
-        explicit Dialog(std::u16string text) : text_(std::move(text)) {}
-        DialogResult ShowModal() override { return DialogResult::Find; }
-        std::u16string Text() const override { return text_; }
-
-    private:
-        std::u16string text_;
-    };
 };
 
 std::size_t PickItem(const BaseItems& items, int index, const CommandLine& line) {
@@ -114,34 +88,17 @@ std::string ItemAsText(std::string_view headerText, std::string_view item, bool 
 
 namespace {
 
-// Runs the reader's search in catalogue entry index, pattern after pattern as typed in the
-// dialog: a new Find, then Find next until nothing is found; calls hit with the stored index
-// of every item shown.
+// The reader's search through items, pattern after pattern as typed in its dialog: calls hit
+// with the stored index of every item it shows, without the pages it shows them on.
 template <typename Hit>
-void SearchBase(const BaseCatalogue& catalogue, int index, const std::vector<std::string>& patterns, Hit&& hit) {
-    ReaderState state;
-    state.BaseIndex = index;
-    state.ItemList = LoadItems(catalogue, index);
-    // The search walks the stored order; the reading order plays no part.
-    state.DisplayOrder.resize(state.ItemList.size());
-    std::iota(state.DisplayOrder.begin(), state.DisplayOrder.end(), 0);
-
-    ProgramState program;
-    SetDisplayFlags(program, catalogue.Bases[index].HeaderText);
-    DiscardingView view;
-    CountingMessages messages;
-    TypedPattern dialogs;
-    Reader reader(program, catalogue, std::move(state), {view, messages, dialogs});
+void SearchItems(const BaseItems& items, const std::vector<std::string>& patterns, Hit&& hit) {
+    const SearchText search(items);
     for (const std::string& pattern : patterns) {
         const std::optional<std::u16string> typed = Utf8ToUtf16(pattern);
         if (!typed) throw UsageError("PATTERN \"" + pattern + "\" is not UTF-8");
-        dialogs.Pattern = *typed;
-        const int notFound = messages.Count;
-        reader.Find();
-        // Each page the search shows is the item before SearchNext; the message ends the run.
-        while (messages.Count == notFound) {
-            hit(program.SearchNext - 1);
-            reader.FindNext();
+        const std::string searched = SearchPattern(*typed);
+        for (std::int32_t found = search.FindItem(searched, 0); found >= 0; found = search.FindItem(searched, found + 1)) {
+            hit(found);
         }
     }
 }
@@ -155,25 +112,23 @@ int FindAll(const CommandLine& line, ToolStreams io) {
     int hits = 0;
     int failed = 0;
     for (int index = 0; index < catalogue.Count(); ++index) {
-        std::vector<std::int32_t> found;
+        BaseItems items;
         try {
-            SearchBase(catalogue, index, {line.Positional.back()}, [&](std::int32_t stored) { found.push_back(stored); });
-        } catch (const UsageError&) {
-            throw;
+            items = LoadItems(catalogue, index);
         } catch (const CliError& error) {
             io.Err << "tarvik-base: " << error.what() << '\n';
             ++failed;
             continue;
         }
-        const std::optional<BaseItems> items = text && !found.empty() ? LoadBaseText(catalogue, index) : std::nullopt;
-        if (text && !found.empty() && !items) throw CliError("base " + std::to_string(index) + " fails to load");
+        std::vector<std::int32_t> found;
+        SearchItems(items, {line.Positional.back()}, [&](std::int32_t stored) { found.push_back(stored); });
         for (const std::int32_t stored : found) {
             if (!text) {
                 io.Out << index << '\t' << stored << '\n';
             } else {
                 if (hits > 0) io.Out << "%\n";
                 if (line.Flag("-c")) io.Out << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[index].Name)) << '\n';
-                std::string item = Utf16ToUtf8(DecodeBaseText((*items)[stored]));
+                std::string item = Cp1251ToUtf8(items[stored]);
                 std::replace(item.begin(), item.end(), '|', '\n');
                 io.Out << item << '\n';
             }
@@ -195,11 +150,11 @@ int FindCommand(const CommandLine& line, ToolStreams io) {
     if (line.Positional.size() < 2) throw UsageError("find: too few arguments");
     const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
     int hits = 0;
-    SearchBase(catalogue, PickBase(catalogue, line), {line.Positional.begin() + 1, line.Positional.end()},
-               [&](std::int32_t stored) {
-                   io.Out << stored << '\n';
-                   ++hits;
-               });
+    SearchItems(LoadItems(catalogue, PickBase(catalogue, line)), {line.Positional.begin() + 1, line.Positional.end()},
+                [&](std::int32_t stored) {
+                    io.Out << stored << '\n';
+                    ++hits;
+                });
     return hits > 0 ? 0 : 1;
 }
 

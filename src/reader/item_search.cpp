@@ -9,6 +9,12 @@
 
 namespace tarvik {
 
+std::string SearchPattern(std::u16string_view typed) {
+    std::string pattern = UpperAnsi(ToAnsi(typed));
+    if (pattern.find_first_of("*?") != std::string::npos) pattern = "*" + pattern + "*";
+    return pattern;
+}
+
 SearchText::SearchText(const BaseItems& items) : items_(items), upper_(UpperAnsi(items.Text())) {}
 
 std::size_t SearchText::Begin(std::size_t item) const {

@@ -8,6 +8,10 @@
 
 namespace tarvik {
 
+// The pattern that SearchText::FindItem takes for what a user typed: in the code page,
+// upper-cased, and held in stars when it holds a mask character ('*' or '?').
+std::string SearchPattern(std::u16string_view typed);
+
 // The items of an opened base as the search reads them: their text upper-cased once, so that a
 // search is one pass over one buffer rather than a conversion per item.
 class SearchText final {

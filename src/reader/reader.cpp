@@ -1,6 +1,5 @@
 #include "reader/reader.h"
 
-#include "reader/ansi.h"
 #include "reader/description_page.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
@@ -46,10 +45,7 @@ void Reader::Find() {
     const std::unique_ptr<SearchDialog> dialog = services_.Dialogs.NewSearchDialog();
     if (dialog->ShowModal() != DialogResult::Find) return;
     program_.SearchNext = 0;
-    program_.SearchPattern = UpperAnsi(ToAnsi(dialog->Text()));
-    if (program_.SearchPattern.find_first_of("*?") != std::string::npos) {
-        program_.SearchPattern = "*" + program_.SearchPattern + "*";
-    }
+    program_.SearchPattern = SearchPattern(dialog->Text());
     SearchItems();
 }
 

@@ -23,6 +23,26 @@ constexpr char16_t Decode(unsigned char byte) {
     return kHighHalf[byte - 0x80];
 }
 
+// The UTF-8 form of one byte's character: every one lies below U+10000, so three bytes at most.
+struct Utf8Sequence {
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr Utf8Sequence ToUtf8Sequence(char16_t c) {
+    if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
+    if (c < 0x800) return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+    return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))},
+            3};
+}
+
+constexpr std::array<Utf8Sequence, 256> kUtf8 = [] {
+    std::array<Utf8Sequence, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = ToUtf8Sequence(Decode(static_cast<unsigned char>(byte)));
+    return table;
+}();
+
 // The byte for c, or -1.
 int Encode(char16_t c) {
     if (c < 0x80) return c;
@@ -41,6 +61,21 @@ std::u16string DecodeBaseText(std::string_view text) {
         decoded[i] = Decode(static_cast<unsigned char>(text[i]));
     }
     return decoded;
+}
+
+std::string Cp1251ToUtf8(std::string_view text) {
+    std::string utf8(3 * text.size(), '\0');
+    char* out = utf8.data();
+    for (const char c : text) {
+        const Utf8Sequence& sequence = kUtf8[static_cast<unsigned char>(c)];
+        // All three bytes go, so that the copy has one fixed size; only length of them count.
+        out[0] = sequence.bytes[0];
+        out[1] = sequence.bytes[1];
+        out[2] = sequence.bytes[2];
+        out += sequence.length;
+    }
+    utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+    return utf8;
 }
 
 std::optional<std::string> EncodeCp1251(std::u16string_view text) {

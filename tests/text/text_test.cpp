@@ -23,6 +23,19 @@ TEST(Cp1251, EveryByteComesBackThroughEncode) {
     EXPECT_EQ(EncodeCp1251(decoded), all);
 }
 
+// The direct table must give what the way through UTF-16 gives, for every byte and in a run.
+TEST(Cp1251, ConvertsStraightToUtf8) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(Cp1251ToUtf8(one), Utf16ToUtf8(DecodeBaseText(one))) << byte;
+    }
+    EXPECT_EQ(Cp1251ToUtf8(all), Utf16ToUtf8(DecodeBaseText(all)));
+    EXPECT_EQ(Cp1251ToUtf8("\xB8\xEB\xEA\xE0 \xA8\x98\x88\r"), "ёлка Ё\u0098€\r");
+    EXPECT_EQ(Cp1251ToUtf8(""), "");
+}
+
 TEST(Cp1251, CharactersOutsideTheCodePageAreFound) {
     EXPECT_EQ(EncodeCp1251(u"кот☃"), std::nullopt);
     EXPECT_EQ(FindNonCp1251(u"кот☃ и é"), 3u);
