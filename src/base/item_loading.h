@@ -31,6 +31,8 @@ public:
     std::size_t size() const { return begins_.size(); }
     bool empty() const { return begins_.empty(); }
     std::string_view operator[](std::size_t i) const { return {text_.get() + begins_[i], End(i) - begins_[i]}; }
+    // Where item i starts in Text().
+    std::size_t Begin(std::size_t i) const { return begins_[i]; }
     // The whole items text the items are views of.
     std::string_view Text() const { return {text_.get(), size_}; }
 

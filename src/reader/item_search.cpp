@@ -1,10 +1,9 @@
 #include "reader/item_search.h"
 
-#include <string.h>
-
 #include <algorithm>
 
 #include "reader/ansi.h"
+#include "reader/plain_finder.h"
 #include "reader/wildcard.h"
 
 namespace tarvik {
@@ -17,9 +16,7 @@ std::string SearchPattern(std::u16string_view typed) {
 
 SearchText::SearchText(const BaseItems& items) : items_(items), upper_(UpperAnsi(items.Text())) {}
 
-std::size_t SearchText::Begin(std::size_t item) const {
-    return static_cast<std::size_t>(items_[item].data() - items_.Text().data());
-}
+std::size_t SearchText::Begin(std::size_t item) const { return items_.Begin(item); }
 
 std::int32_t SearchText::FindItem(std::string_view pattern, std::int32_t from) const {
     const std::size_t first = static_cast<std::size_t>(std::max<std::int32_t>(from, 0));
@@ -30,11 +27,12 @@ std::int32_t SearchText::FindItem(std::string_view pattern, std::int32_t from) c
 std::int32_t SearchText::FindPlain(std::string_view pattern, std::size_t from) const {
     const std::size_t last = items_.size() - 1;
     const std::size_t end = Begin(last) + items_[last].size();
+    const PlainFinder finder(pattern);
     std::size_t pos = Begin(from);
     while (pos < end) {
-        const void* hit = memmem(upper_.data() + pos, end - pos, pattern.data(), pattern.size());
+        const char* hit = finder.Find(upper_.data() + pos, upper_.data() + end);
         if (hit == nullptr) return -1;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - upper_.data());
+        const std::size_t at = static_cast<std::size_t>(hit - upper_.data());
         // The item whose span starts last at or before the hit; the hit counts only when it
         // lies wholly inside that span, not across a line end.
         std::size_t lo = from;

@@ -23,6 +23,8 @@ bool GreedyMatch(std::basic_string_view<Char> text, std::basic_string_view<Char>
         if (p < pattern.size() && pattern[p] == Char('*')) {
             star = p++;
             mark = t;
+            // A star that ends the pattern takes whatever text is left.
+            if (p == pattern.size()) return true;
         } else if (p < pattern.size() && (pattern[p] == Char('?') || pattern[p] == text[t])) {
             ++p;
             ++t;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tarvik {
+
+// Finds a plain byte pattern in upper-cased text. A pattern of one byte is memchr's; a longer
+// one is looked for 16 places at a time by two of its bytes, the two rarest in Russian text, so
+// that only the few places where both agree are compared whole.
+class PlainFinder final {
+public:
+    // pattern must be non-empty and outlive the finder.
+    explicit PlainFinder(std::string_view pattern);
+
+    // The first place in begin..end where the pattern starts and ends, or nullptr.
+    const char* Find(const char* begin, const char* end) const;
+
+private:
+    std::string_view pattern_;
+    std::size_t rarest_ = 0;  // the offsets in the pattern of the two bytes tried first
+    std::size_t second_ = 0;
+};
+
+}  // namespace tarvik
