@@ -1,7 +1,8 @@
-// Opening the largest base, beside the bare zlib uncompress of the same stream, and the peak
-// memory that an open takes.
+// Opening the largest base, beside the bare libdeflate and zlib inflates of the same stream,
+// and the peak memory that an open takes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -103,6 +104,19 @@ void BM_BareUncompress(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * base.unpackedSize);
 }
 
+void BM_BareLibdeflate(benchmark::State& state) {
+    const LargestBase& base = Largest();
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        std::unique_ptr<char[]> text(new char[base.unpackedSize]);
+        libdeflate_zlib_decompress(decompressor, base.stream.data(), base.stream.size(), text.get(), base.unpackedSize,
+                                   nullptr);
+        benchmark::DoNotOptimize(text.get());
+    }
+    libdeflate_free_decompressor(decompressor);
+    state.SetBytesProcessed(state.iterations() * base.unpackedSize);
+}
+
 void BM_OpenBase(benchmark::State& state) {
     const LargestBase& base = Largest();
     std::mt19937 generator(12345);
@@ -116,12 +130,15 @@ void BM_OpenBase(benchmark::State& state) {
     // One more open, alone, for its memory: what it holds at its peak over what was live.
     const std::size_t before = liveBytes;
     peakBytes = before;
+    std::size_t items = 0;
     {
         tarvik::ReaderState reader;
         tarvik::OpenBase(base.catalogue, 0, generator, reader);
-        state.counters["items"] = static_cast<double>(reader.ItemList.size());
+        items = reader.ItemList.size();
     }
-    const double budget = static_cast<double>(base.stream.size() + base.unpackedSize + (1 << 20));
+    // The text, the index and the reading order (4 bytes an item each), and a MiB.
+    const double budget = static_cast<double>(base.unpackedSize + 8 * items + (1 << 20));
+    state.counters["items"] = static_cast<double>(items);
     state.counters["peak_MiB"] = static_cast<double>(peakBytes - before) / (1 << 20);
     state.counters["budget_MiB"] = budget / (1 << 20);
     state.counters["compressed_MiB"] = static_cast<double>(base.stream.size()) / (1 << 20);
@@ -129,6 +146,7 @@ void BM_OpenBase(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_BareLibdeflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareUncompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBase)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

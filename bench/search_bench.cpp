@@ -56,11 +56,30 @@ void Search(benchmark::State& state, const std::string& pattern) {
 }
 
 void BM_SearchPlain(benchmark::State& state) { Search(state, kWord); }
+void BM_SearchPlainOneLetter(benchmark::State& state) { Search(state, UpperAnsi("\xF2")); }      // т
+void BM_SearchPlainTwoLetters(benchmark::State& state) { Search(state, UpperAnsi("\xEE\xF2")); }  // от
+
+// Every item that a mask with a trailing star finds, one search after another, as find lists them.
+void BM_FindAllMaskTrailingStar(benchmark::State& state) {
+    const SearchText search(LargestBase());
+    const std::string pattern = UpperAnsi("*\xE0*\xE1*");  // а*б
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        for (std::int32_t found = search.FindItem(pattern, 0); found >= 0; found = search.FindItem(pattern, found + 1)) {
+            ++hits;
+        }
+    }
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LargestBase().Text().size()));
+}
 void BM_SearchMaskQuestion(benchmark::State& state) { Search(state, UpperAnsi("*\xEA?\xF2*")); }    // к?т
 void BM_SearchMaskStars(benchmark::State& state) { Search(state, UpperAnsi("*\xE0*\xE1*\xE2*")); }  // а*б*в
 
 BENCHMARK(BM_Memmem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPlainOneLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPlainTwoLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllMaskTrailingStar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMaskQuestion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMaskStars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpperCaseBase)->Unit(benchmark::kMillisecond);

@@ -105,7 +105,20 @@ int Items(const CommandLine& line, ToolStreams io) {
     } else {
         for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<std::int32_t>(i));
     }
-    for (const std::int32_t i : order) io.Out << i << '\t' << ToUtf8(items[i]) << '\n';
+    // Lines go out in blocks rather than a few bytes at a time.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string block;
+    for (const std::int32_t i : order) {
+        block += std::to_string(i);
+        block += '\t';
+        AppendCp1251AsUtf8(block, items[i]);
+        block += '\n';
+        if (block.size() >= kBlock) {
+            io.Out << block;
+            block.clear();
+        }
+    }
+    io.Out << block;
     return 0;
 }
 

@@ -63,9 +63,10 @@ std::u16string DecodeBaseText(std::string_view text) {
     return decoded;
 }
 
-std::string Cp1251ToUtf8(std::string_view text) {
-    std::string utf8(3 * text.size(), '\0');
-    char* out = utf8.data();
+void AppendCp1251AsUtf8(std::string& utf8, std::string_view text) {
+    const std::size_t start = utf8.size();
+    utf8.resize(start + 3 * text.size());
+    char* out = utf8.data() + start;
     for (const char c : text) {
         const Utf8Sequence& sequence = kUtf8[static_cast<unsigned char>(c)];
         // All three bytes go, so that the copy has one fixed size; only length of them count.
@@ -75,6 +76,11 @@ std::string Cp1251ToUtf8(std::string_view text) {
         out += sequence.length;
     }
     utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+}
+
+std::string Cp1251ToUtf8(std::string_view text) {
+    std::string utf8;
+    AppendCp1251AsUtf8(utf8, text);
     return utf8;
 }
 

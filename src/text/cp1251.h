@@ -12,8 +12,10 @@ namespace tarvik {
 // One UTF-16 code unit per byte, in order.
 std::u16string DecodeBaseText(std::string_view text);
 
-// The same characters in UTF-8, straight from the bytes.
+// The same characters in UTF-8, straight from the bytes through a table.
 std::string Cp1251ToUtf8(std::string_view text);
+// The same, appended to utf8.
+void AppendCp1251AsUtf8(std::string& utf8, std::string_view text);
 
 // The reverse of DecodeBaseText; nothing when a character has no byte in the code page.
 std::optional<std::string> EncodeCp1251(std::u16string_view text);
