@@ -1,6 +1,7 @@
 #include "reader/html_to_text.h"
 
 #include <array>
+#include <new>
 
 #include "reader/platform.h"
 
@@ -97,7 +98,11 @@ std::u16string HtmlToPlainText(std::u16string_view html) {
 }
 
 void CopyPage(std::u16string_view lastPageHtml, Clipboard& clipboard) {
-    clipboard.PutText(HtmlToPlainText(lastPageHtml));
+    // Memory short for the text fails the copy as silently as a clipboard that refuses it.
+    try {
+        clipboard.PutText(HtmlToPlainText(lastPageHtml));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace tarvik

@@ -13,7 +13,8 @@ class Clipboard;
 // last character is the '>' of a closing tag: the last character of html is never appended.
 std::u16string HtmlToPlainText(std::u16string_view html);
 
-// Puts the plain text of lastPageHtml on the clipboard; failures are ignored.
+// Puts the plain text of lastPageHtml on the clipboard; failures, memory short included, are
+// ignored.
 void CopyPage(std::u16string_view lastPageHtml, Clipboard& clipboard);
 
 }  // namespace tarvik

@@ -49,6 +49,20 @@ std::u16string EscapeItemText(std::u16string_view text) {
     return escaped;
 }
 
+// The part of an over-long item a page shows. The mark after an HTML item must not land inside
+// a tag, where it would be an attribute; markup that hides text (a comment, a style) can still
+// hide it, as it can hide the item's own text.
+std::string_view CutItem(std::string_view item, bool html) {
+    std::string_view kept = item.substr(0, kMaxPageItemBytes);
+    if (html) {
+        const std::size_t open = kept.rfind('<');
+        if (open != std::string_view::npos && kept.find('>', open) == std::string_view::npos) {
+            kept = kept.substr(0, open);
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 void ShowTextPage(ProgramState& program, HtmlView& view, std::u16string_view text) {
@@ -86,7 +100,9 @@ void ShowHtmlPage(ProgramState& program, HtmlView& view, std::u16string_view htm
 }
 
 void ShowItem(ProgramState& program, HtmlView& view, std::string_view item) {
-    const std::u16string text = DecodeBaseText(item);
+    const bool cut = item.size() > kMaxPageItemBytes;
+    std::u16string text = DecodeBaseText(cut ? CutItem(item, program.OptionHtml) : item);
+    if (cut) text += kCutMark;
     if (program.OptionHtml) {
         ShowHtmlPage(program, view, text);
     } else {

@@ -21,8 +21,15 @@ void ShowTextPage(ProgramState& program, HtmlView& view, std::u16string_view tex
 // frames the page last shown once more.
 void ShowHtmlPage(ProgramState& program, HtmlView& view, std::u16string_view html);
 
+// The most of one stored item a page holds. Real items are a few KB; a base file can hold an
+// item of 2 GB, which the view would take minutes and gigabytes to lay out.
+constexpr std::size_t kMaxPageItemBytes = 256 * 1024;
+// What follows an item shown cut.
+constexpr std::u16string_view kCutMark = u" [\u2026]";
+
 // A stored item (code page 1251) as the reader shows it: as HTML when program.OptionHtml is set,
-// else as plain text.
+// else as plain text. An item longer than kMaxPageItemBytes is shown cut there, followed by
+// kCutMark; an HTML item is cut before a tag that would be left open.
 void ShowItem(ProgramState& program, HtmlView& view, std::string_view item);
 
 // Sets program.OptionHtml and program.OptionHeader from the options of the base's header.

@@ -1,5 +1,8 @@
 #include "reader/reader.h"
 
+#include <new>
+
+#include "reader/ansi.h"
 #include "reader/description_page.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
@@ -12,13 +15,24 @@ Reader::Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderStat
 
 std::string_view Reader::HeaderText() const { return catalogue_.Bases[state_.BaseIndex].HeaderText; }
 
+template <typename Step>
+void Reader::Guarded(std::u16string_view failure, Step step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        services_.Messages.Show(failure, MessageIcon::Error);
+    }
+}
+
 void Reader::ShowFirstPage() {
     // A base of one item opens on that item: Position goes from 1 past the end, to 0.
     if (state_.ItemList.size() == 1) {
         ShowNext();
         return;
     }
-    ShowHtmlPage(program_, services_.View, BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator));
+    Guarded(kPageFailed, [this] {
+        ShowHtmlPage(program_, services_.View, BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator));
+    });
 }
 
 void Reader::ShowNext() {
@@ -37,7 +51,10 @@ void Reader::ShowPosition() {
     // The window offers no moving in an empty base; a stray command shows nothing.
     if (state_.Position < 0 || static_cast<std::size_t>(state_.Position) >= state_.DisplayOrder.size())
         return;
-    ShowItem(program_, services_.View, state_.ItemList[state_.DisplayOrder[state_.Position]]);
+    // The position moves even when its page fails, so that the next command goes past it.
+    Guarded(kPageFailed, [this] {
+        ShowItem(program_, services_.View, state_.ItemList[state_.DisplayOrder[state_.Position]]);
+    });
 }
 
 void Reader::Find() {
@@ -58,19 +75,28 @@ void Reader::FindNext() {
 }
 
 void Reader::SearchItems() {
-    if (!searchText_) searchText_ = std::make_unique<SearchText>(state_.ItemList);
-    const std::int32_t found = searchText_->FindItem(program_.SearchPattern, program_.SearchNext);
+    std::int32_t found = -1;
+    bool searched = false;
+    // The search's copy of the items is as large as their text; without it nothing was searched,
+    // and the next search tries again.
+    Guarded(kSearchFailed, [&] {
+        if (!searchText_) searchText_ = std::make_unique<SearchText>(state_.ItemList);
+        found = searchText_->FindItem(program_.SearchPattern, program_.SearchNext);
+        searched = true;
+    });
+    if (!searched) return;
     if (found < 0) {
         services_.Messages.Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
     }
     program_.SearchNext = found + 1;
-    ShowItem(program_, services_.View, state_.ItemList[static_cast<std::size_t>(found)]);
+    Guarded(kPageFailed,
+            [&] { ShowItem(program_, services_.View, state_.ItemList[static_cast<std::size_t>(found)]); });
 }
 
 void Reader::SwitchNightMode(bool nightMode) {
     program_.Settings.NightMode = nightMode;
-    ShowTextPage(program_, services_.View, u"");
+    Guarded(kPageFailed, [this] { ShowTextPage(program_, services_.View, u""); });
 }
 
 }  // namespace tarvik

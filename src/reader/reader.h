@@ -22,7 +22,9 @@ struct ReaderServices {
 };
 
 // The reading engine of one reader window: the opened base, where the reader stands in it, and
-// the commands that move and search. Shares program with every other window of the run.
+// the commands that move and search. Shares program with every other window of the run. A page
+// or a search that memory is short for is reported with a message; the view keeps the page it
+// showed, and the commands throw nothing.
 class Reader final {
 public:
     // state is the base catalogue.Bases[state.BaseIndex] as OpenBase left it.
@@ -52,8 +54,15 @@ public:
     // Switches night mode and shows the last page again, wrapped in the frame of the new mode.
     void SwitchNightMode(bool nightMode);
 
+    // What the reader says when memory is short for a page or a search.
+    static constexpr std::u16string_view kPageFailed = u"Не хватает памяти, чтобы показать эту страницу.";
+    static constexpr std::u16string_view kSearchFailed = u"Не хватает памяти для поиска.";
+
 private:
     void ShowPosition();
+    // Runs step, and reports failure when memory is short for it.
+    template <typename Step>
+    void Guarded(std::u16string_view failure, Step step);
 
     ProgramState& program_;
     const BaseCatalogue& catalogue_;

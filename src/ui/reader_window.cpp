@@ -175,7 +175,21 @@ void ReaderWindow::SetMenuStates() {
     if (mode >= 0 && mode <= FilterExcludeTag - FilterOffTag) Action(FilterOffTag + mode)->setChecked(true);
 }
 
+// The menu, the soft keys and the shortcuts come here from the event loop, which no exception
+// may reach. The engine reports memory short for a page or a search itself; anything else that
+// fails a command is reported here.
 void ReaderWindow::Run(int tag) {
+    try {
+        RunCommand(tag);
+    } catch (const std::exception&) {
+        try {
+            messages_.Show(Reader::kPageFailed, MessageIcon::Error);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void ReaderWindow::RunCommand(int tag) {
     if (!reader_) return;
     if (tag >= SmallestTag && tag <= LargestTag) {
         program_.Settings.FontSize = tag - SmallestTag;

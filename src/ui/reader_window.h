@@ -77,6 +77,7 @@ private:
     void ShowNightBackground(bool nightMode);
     void StepFontSize(int step);
     void Run(int tag);
+    void RunCommand(int tag);
 
     ProgramState& program_;
     const BaseCatalogue& catalogue_;

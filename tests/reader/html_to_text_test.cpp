@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocation_limit.h"
 #include "doubles.h"
 #include "text/utf8.h"
 
@@ -70,6 +71,14 @@ TEST(CopyPage, PutsThePlainTextOfTheLastPageOnTheClipboard) {
     EXPECT_EQ(Utf16ToUtf8(clipboard.Text), "a\r\nb");
     CopyPage(u"", clipboard);
     EXPECT_EQ(clipboard.Text, u"");
+    EXPECT_EQ(clipboard.Puts, 2);
+
+    // Memory short for the text fails the copy silently, as a refusing clipboard does.
+    const std::u16string page = u"<html><body>" + std::u16string(64 * 1024, u'a') + u"</html></body>";
+    {
+        test::AllocationLimit limit(page.size());
+        CopyPage(page, clipboard);
+    }
     EXPECT_EQ(clipboard.Puts, 2);
 }
 

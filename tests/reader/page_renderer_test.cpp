@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/fixtures.h"
 #include "doubles.h"
 #include "reader/description_page.h"
 #include "text/cp1251.h"
@@ -119,6 +120,43 @@ TEST(ShowItem, ShowsHtmlItemsAsHtmlAndOthersAsText) {
     ShowItem(program, view, Cp1251("<i>Ёж</i>|\"да\""));
     EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>\r\n<i>Ёж</i>|\"да\"\r\n</html></body>");
 }
+
+struct LongItemCase {
+    std::string what;
+    bool Html;
+    std::string Item;
+    std::string Body;  // what the page frames: the item as kept, then the mark when it is cut
+};
+
+class LongItemTest : public testing::TestWithParam<LongItemCase> {};
+
+// A page holds at most kMaxPageItemBytes of an item, whatever the item's length.
+TEST_P(LongItemTest, IsShownCutWithAMark) {
+    const LongItemCase& c = GetParam();
+    ProgramState program;
+    program.OptionHtml = c.Html;
+    test::RecordingView view;
+    ShowItem(program, view, c.Item);
+    const std::u16string frame = c.Html ? u"<html><body>\r\n" : u"<html><body>";
+    const std::u16string closing = c.Html ? u"\r\n</html></body>" : u"</html></body>";
+    ASSERT_EQ(view.Pages.size(), 1u);
+    EXPECT_TRUE(view.Pages[0] == frame + DecodeBaseText(c.Body) + closing) << view.Pages[0].size();
+}
+
+const std::string kFull(kMaxPageItemBytes, 'a');
+const std::string kMark = " [\x85]";  // the ellipsis in code page 1251
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, LongItemTest,
+    testing::Values(LongItemCase{"text_that_fits", false, kFull, kFull},
+                    LongItemCase{"text_one_byte_over", false, kFull + "b", kFull + kMark},
+                    LongItemCase{"text_of_a_megabyte", false, std::string(1 << 20, 'a'), kFull + kMark},
+                    LongItemCase{"html_cut_after_a_closed_tag", true, "<b>" + kFull, "<b>" + kFull.substr(3) + kMark},
+                    // The mark would be an attribute of a tag cut open.
+                    LongItemCase{"html_cut_inside_a_tag", true, kFull.substr(4) + "<a href=x>y</a>",
+                                 kFull.substr(4) + kMark},
+                    LongItemCase{"html_without_a_tag", true, kFull + "<", kFull + kMark}),
+    test::NameByWhat());
 
 TEST(SetDisplayFlags, TestsTheOptionsAsSubstrings) {
     ProgramState program;

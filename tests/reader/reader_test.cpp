@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocation_limit.h"
 #include "doubles.h"
 #include "reader/html_to_text.h"
 #include "reader/page_renderer.h"
@@ -134,6 +135,36 @@ TEST_F(ReaderTest, FindWalksTheStoredOrderAndNeverMovesThePosition) {
     reader->Find();
     EXPECT_EQ(Shown(), "B: Кот");
     EXPECT_EQ(program_.SearchNext, 2);
+}
+
+// Memory short for a page or a search is said in a message; the page shown before stays, the
+// commands throw nothing, and the next command with memory enough works.
+TEST_F(ReaderTest, MemoryShortForAPageOrASearchIsReported) {
+    const std::string big(64 * 1024, 'x');
+    auto reader = Open({"small", big + " кот", "кот"}, {1, 2, 0});
+    reader->ShowFirstPage();
+    reader->ShowNext();
+    const std::size_t pages = view_.Pages.size();
+    {
+        test::AllocationLimit limit(big.size());
+        reader->ShowNext();
+        Answer(DialogResult::Find, u"кот");
+        reader->Find();
+    }
+    using Message = std::pair<std::u16string, MessageIcon>;
+    EXPECT_EQ(messages_.Shown, (std::vector<Message>{{std::u16string(Reader::kPageFailed), MessageIcon::Error},
+                                                     {std::u16string(Reader::kSearchFailed), MessageIcon::Error}}));
+    EXPECT_EQ(view_.Pages.size(), pages);
+    EXPECT_EQ(Shown(), "small");
+    // The position moved past the page that failed.
+    EXPECT_EQ(reader->State().Position, 0);
+    EXPECT_EQ(program_.SearchNext, 0);
+
+    reader->FindNext();
+    EXPECT_TRUE(Shown() == big + " кот");
+    EXPECT_EQ(program_.SearchNext, 2);
+    reader->ShowNext();
+    EXPECT_EQ(Shown(), "кот");
 }
 
 TEST_F(ReaderTest, CancelKeepsTheSearchAndAnEmptyPatternAsksAgain) {
