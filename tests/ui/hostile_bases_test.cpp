@@ -1,0 +1,76 @@
+#include <QAction>
+#include <QMessageBox>
+#include <QtTest>
+
+#include "allocation_limit.h"
+#include "base/fixtures.h"
+#include "reader/page_renderer.h"
+#include "reader/program_state.h"
+#include "reader/reader.h"
+#include "ui/qt_platform.h"
+#include "ui/reader_window.h"
+#include "ui_test_support.h"
+
+using tarvik::ui::ReaderWindow;
+
+// Bases made to hurt the reader window: items far longer than a page, memory short on the way
+// to the screen. The window shows what it can, says what it cannot, and goes on.
+class HostileBasesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        using tarvik::test::MakeBase;
+        // 64 MiB of one letter packs into a record of about 65 KB.
+        tarvik::test::WriteFile(dir.path() / "a_long.trv", MakeBase("a_long", {std::string(64 << 20, 'a')}));
+        tarvik::test::WriteFile(dir.path() / "b_large.trv",
+                                MakeBase("b_large", {std::string(64 * 1024, 'b'), "last", "small"}, "noshuffle"));
+        catalogue = tarvik::CatalogueFromFolder(dir.path());
+        QCOMPARE(catalogue.Count(), 2);
+    }
+
+    void anItemLongerThanAPageIsShownCutWithAMark() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).endsWith(QStringLiteral("a [\u2026]")), 20000);
+        QCOMPARE(Shown(window).size(), qsizetype(tarvik::kMaxPageItemBytes + 4));
+        window.close();
+    }
+
+    // Memory short for a page is said in a message box; the window stays, and the next page
+    // with memory enough shows.
+    void memoryShortForAPageIsReported() {
+        ReaderWindow window(program, catalogue, settings, nullptr);
+        QVERIFY(window.Open(1));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 3"), 10000);
+        // The first Next shows the third stored item, the next one the first.
+        window.Action(ReaderWindow::NextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("small"), 5000);
+
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        {
+            tarvik::test::AllocationLimit limit(64 * 1024);
+            window.Action(ReaderWindow::NextTag)->trigger();
+        }
+        QCOMPARE(seen.text, tarvik::ui::ToQString(tarvik::Reader::kPageFailed));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY(window.isVisible());
+        window.Action(ReaderWindow::NextTag)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("last"), 5000);
+        window.close();
+    }
+
+private:
+    QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }
+
+    tarvik::test::TempDir dir;
+    tarvik::BaseCatalogue catalogue;
+    tarvik::ProgramState program;
+    tarvik::ui::QtSettingsStore settings;
+};
+
+TARVIK_WINDOW_TEST_MAIN(HostileBasesTest)
+#include "hostile_bases_test.moc"
