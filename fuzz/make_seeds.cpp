@@ -173,6 +173,16 @@ void HtmlSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
     }
 }
 
+void ReaderSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
+    int k = 0;
+    for (const Sample& sample : samples) seeds.Add("reader", std::string(1, static_cast<char>(k++ * 7)) + sample.Record);
+    // Items beyond the page limit, as text and as HTML cut inside a tag.
+    const std::string longItem(kMaxPageItemBytes + 100, 'a');
+    seeds.Add("reader", std::string(1, '\x0E') + test::MakeBase("long", {"short", longItem}, "noshuffle"));
+    seeds.Add("reader", std::string(1, '\x0D') +
+                            test::MakeBase("longhtml", {longItem.substr(3) + "<a href=x>y</a>", "<b>b</b>"}, "html"));
+}
+
 void SourceSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
     for (const Sample& sample : samples) seeds.Add("source", sample.Source);
     seeds.Add("source", "\xEF\xBB\xBFid=bom\r\nname=With CR LF\r\ncount=7\r\n\r\nfirst\r\nsecond|line\r\n");
@@ -196,5 +206,6 @@ int main(int argc, char** argv) {
     SearchSeeds(seeds, samples);
     HtmlSeeds(seeds, samples);
     SourceSeeds(seeds, samples);
+    ReaderSeeds(seeds, samples);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets in build-fuzz/ and runs each for SECONDS seconds, one after the
-# other and niced: all of them, or the ones named (chain load header page search html source).
+# other and niced: all of them, or the ones named (chain load header page search html source
+# reader).
 # Each run starts from its seeds and the corpus it grew before (build-fuzz/fuzz/corpus/); an
 # input that fails is written to build-fuzz/fuzz/artifacts/. Exits 1 when any target failed.
 set -eu
@@ -16,7 +17,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
     -DTARVIK_FUZZ=ON -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
 cmake --build build-fuzz
 
-targets=${*:-chain load header page search html source}
+targets=${*:-chain load header page search html source reader}
 out=build-fuzz/fuzz
 mkdir -p "$out/artifacts"
 failed=""

@@ -1,15 +1,16 @@
 #!/bin/sh
-# Builds the Qt-free core, tarvik-base and their tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/ and runs every test there. The windows are left
-# out: Qt and WebEngine come uninstrumented from the system.
+# Builds everything but the benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs every test there, the window tests included. Qt and its web engine come
+# uninstrumented from the system: what they leak by design is named, narrowly and with its
+# reason, in scripts/sanitizer-suppressions.txt.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-    -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_BENCH=OFF
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DTARVIK_BUILD_BENCH=OFF
 cmake --build build-asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+LSAN_OPTIONS="suppressions=$(pwd)/scripts/sanitizer-suppressions.txt:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir build-asan --output-on-failure
