@@ -10,7 +10,11 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DTARVIK_BUILD_BENCH=OFF
 cmake --build build-asan
-ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+options="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1"
+ASAN_OPTIONS="$options" ctest --test-dir build-asan --output-on-failure --label-exclude window
+# The web engine deletes some of its objects through a base of another size: its own code,
+# uninstrumented, so the sized-delete check is off for the window tests alone.
+ASAN_OPTIONS="$options:new_delete_type_mismatch=0" \
 LSAN_OPTIONS="suppressions=$(pwd)/scripts/sanitizer-suppressions.txt:print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1" \
-    ctest --test-dir build-asan --output-on-failure
+    ctest --test-dir build-asan --output-on-failure --label-regex window

@@ -56,7 +56,8 @@ QString ShownHtml(web::HtmlView* view) {
 }
 
 void WhenModal(std::function<bool(QWidget*)> handle) {
-    auto* timer = new QTimer;
+    // Owned by the application, so that a handler that never says done leaks nothing.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, handle] {
         QWidget* modal = QApplication::activeModalWidget();
