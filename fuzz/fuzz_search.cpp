@@ -84,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view itemsText = Bytes(data + 3 + patternSize, size - 3 - patternSize);
 
     BaseCatalogue catalogue;
-    catalogue.Bases.push_back(TOneBase{"x", 0, 0, 0, 0, "id=x\r\n", "x"});
+    TOneBase base;
+    base.Id = "x";
+    base.HeaderText = "id=x\r\n";
+    base.Name = "x";
+    catalogue.Bases.push_back(base);
     ReaderState state;
     state.ItemList = test::MakeItems(itemsText);
     state.DisplayOrder.resize(state.ItemList.size());

@@ -10,6 +10,7 @@
 #include "cli/base_source.h"
 #include "cli/cli_error.h"
 #include "cli/fortune.h"
+#include "cli/source_text.h"
 #include "fuzz_support.h"
 #include "text/lines.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 void CheckRoundTrip(std::string_view source) {
     BaseContent content;
+    SourceEncoder encoder(false);
     try {
-        content = ParseBaseSource(source);
+        content = ParseBaseSource(source, "fuzz", encoder);
     } catch (const CliError&) {
         return;
     }
@@ -46,7 +48,7 @@ void CheckRoundTrip(std::string_view source) {
     }
     BaseContent reparsed;
     try {
-        reparsed = ParseBaseSource(again);
+        reparsed = ParseBaseSource(again, "again", encoder);
     } catch (const CliError&) {
         Fail("an unpacked source does not pack");
     }
@@ -56,8 +58,11 @@ void CheckRoundTrip(std::string_view source) {
 }
 
 void CheckFortune(std::string_view text) {
+    SourceEncoder encoder(false);
+    FortuneItems fortune;
     try {
-        for (const std::string& item : ReadFortuneItems(text, "fuzz")) {
+        ReadFortuneItems(text, "fuzz", encoder, fortune);
+        for (const std::string& item : fortune.Items) {
             Check(!item.empty() && item.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
                   "a fortune item a base cannot store");
         }

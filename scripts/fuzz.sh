@@ -4,6 +4,8 @@
 # reader).
 # Each run starts from its seeds and the corpus it grew before (build-fuzz/fuzz/corpus/); an
 # input that fails is written to build-fuzz/fuzz/artifacts/. Exits 1 when any target failed.
+# SECONDS 0 only replays the seeds and the corpus: CI's check that every target builds and
+# passes what it has.
 set -eu
 if [ $# -lt 1 ]; then
     echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
@@ -25,7 +27,8 @@ for target in $targets; do
     mkdir -p "$out/corpus/$target"
     echo "== fuzz_$target, $seconds s"
     # -timeout catches a hang long before libFuzzer's default of 20 minutes would.
-    nice -n 10 "$out/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    if [ "$seconds" -eq 0 ]; then length="-runs=0"; else length="-max_total_time=$seconds"; fi
+    nice -n 10 "$out/fuzz_$target" "$length" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$out/artifacts/$target-" "$out/corpus/$target" "$out/seeds/$target" ||
         failed="$failed $target"
 done
