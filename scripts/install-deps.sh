@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building and testing Tarvik needs, when missing.
 set -eu
 packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libqt6opengl6-dev qt6-webengine-dev qt6-translations-l10n fonts-dejavu-core desktop-file-utils appstream dpkg-dev groff-base"
+    qt6-base-dev libqt6opengl6-dev qt6-webengine-dev qt6-translations-l10n fonts-dejavu-core desktop-file-utils appstream groff-base"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
