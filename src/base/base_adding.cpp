@@ -1,0 +1,42 @@
+#include "base/base_adding.h"
+
+#include <optional>
+#include <system_error>
+
+#include "base/base_file.h"
+#include "base/catalogue.h"
+#include "base/item_loading.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+
+AddedBase AddBaseFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    AddedBase added;
+    const BaseCatalogue catalogue = CatalogueFromFile(file);
+    if (catalogue.Bases.empty() || !IsSafeBaseId(catalogue.Bases[0].Id) || !LoadBaseText(catalogue, 0)) return added;
+    added.Id = catalogue.Bases[0].Id;
+
+    added.Result = AddedBase::NotCopied;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return added;
+    // A file the folder already holds for this id, whatever the case of its name, is the one
+    // replaced, so that the id keeps one file.
+    const std::filesystem::path target = FindBaseFile(folder, added.Id)
+        .value_or(folder / (Utf16ToUtf8(DecodeBaseText(added.Id)) + ".trv"));
+    // Copied beside the target and renamed over it, so that the folder never lists half a base.
+    std::filesystem::path part = target;
+    part += ".part";
+    std::filesystem::copy_file(file, part, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) std::filesystem::rename(part, target, error);
+    if (error) {
+        std::filesystem::remove(part, error);
+        return added;
+    }
+    added.Result = AddedBase::Added;
+    added.Copy = target;
+    return added;
+}
+
+}  // namespace tarvik
