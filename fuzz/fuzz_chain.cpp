@@ -3,6 +3,8 @@
 // file. Every record listed must lie inside its file and be sound enough to open; opening it
 // may fail but must stay inside the file.
 
+#include <stdlib.h>
+
 #include <cstdint>
 
 #include "base/catalogue.h"
@@ -39,6 +41,13 @@ void CheckEntries(const BaseCatalogue& catalogue) {
     }
 }
 
+// The folders searched after the executable's are made empty ones, so that the bases of the
+// machine running the fuzzer stay out of the catalogue.
+bool SearchNoOtherFolders() {
+    const std::string none = ScratchPath("none").string();
+    return setenv("XDG_DATA_HOME", none.c_str(), 1) == 0 && setenv("XDG_DATA_DIRS", none.c_str(), 1) == 0;
+}
+
 void CheckCatalogueOf(const std::filesystem::path& path) {
     CheckEntries(BuildCatalogue(path));
     const BaseCatalogue single = CatalogueFromFile(path);
@@ -53,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarvik;
     using namespace tarvik::fuzz;
     static const std::string elf = test::MakeElf(4096);
+    static const bool isolated = SearchNoOtherFolders();
+    Check(isolated, "the folders of bases could not be set");
     const std::string_view bytes = Bytes(data, size);
 
     // With no more than 2048 bytes after it, the executable has no chain and its folder is

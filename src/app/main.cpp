@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
+#include "base/base_folders.h"
 #include "base/catalogue.h"
 #include "reader/program_state.h"
 #include "ui/catalogue_window.h"
@@ -110,8 +112,14 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tarvik::ui::SingleInstance::activationRequested, &window,
                      &tarvik::ui::CatalogueWindow::BringToFront);
 
-    const tarvik::BaseCatalogue catalogue = CatalogueOf(QCoreApplication::applicationFilePath());
+    const QString exe = QCoreApplication::applicationFilePath();
+    const tarvik::BaseCatalogue catalogue = CatalogueOf(exe);
     if (!window.ShowCatalogue(catalogue)) return 0;
+    // A program that carries its bases lists no others, so it takes none either.
+    const std::optional<std::filesystem::path> userFolder = tarvik::UserBasesFolder();
+    if (!catalogue.BasesInOwnFile() && userFolder) {
+        window.AllowAddingBases(*userFolder, [exe] { return CatalogueOf(exe); });
+    }
     program.DigitGroupSeparator = u' ';
     program.Random.seed(TickCount());
 

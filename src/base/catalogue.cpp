@@ -1,10 +1,13 @@
 #include "base/catalogue.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 #include "base/base_file.h"
+#include "base/base_folders.h"
 #include "base/file_reader.h"
 #include "base/header.h"
 #include "base/image_end.h"
@@ -36,6 +39,17 @@ void AppendFirstRecord(BaseCatalogue& catalogue, const std::filesystem::path& pa
     }
 }
 
+// Entries of more whose id catalogue already lists are left out: a user's own copy of a base
+// stands in for the one installed for everyone.
+void AppendNewIds(BaseCatalogue& catalogue, BaseCatalogue&& more) {
+    std::unordered_set<std::string> listed;
+    for (const TOneBase& base : catalogue.Bases) listed.insert(base.Id);
+    more.Bases.erase(std::remove_if(more.Bases.begin(), more.Bases.end(),
+                                    [&](const TOneBase& base) { return listed.count(base.Id) != 0; }),
+                     more.Bases.end());
+    AppendCatalogue(catalogue, std::move(more));
+}
+
 }  // namespace
 
 BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
@@ -49,7 +63,10 @@ BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
         }
         return catalogue;
     }
-    return CatalogueFromFolder(exe.has_parent_path() ? exe.parent_path() : std::filesystem::path("."));
+    BaseCatalogue catalogue =
+        CatalogueFromFolder(exe.has_parent_path() ? exe.parent_path() : std::filesystem::path("."));
+    for (const std::filesystem::path& folder : DataBasesFolders()) AppendNewIds(catalogue, CatalogueFromFolder(folder));
+    return catalogue;
 }
 
 BaseCatalogue CatalogueFromFolder(const std::filesystem::path& folder) {

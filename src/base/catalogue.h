@@ -44,7 +44,10 @@ inline constexpr std::int64_t kMinAppendedBytes = 2048;
 
 // The catalogue of the program at exe: the chain appended to it when it carries more than
 // 2048 bytes after its image (base files are then not searched, even if the chain is empty),
-// else the first record of every *.trv file in its folder.
+// else the first record of every *.trv file in its folder, then in each of DataBasesFolders()
+// (the user's folder, then the shared ones), each folder in byte order of the names. An entry
+// whose id an earlier folder listed is left out; each is reopened from the folder it was
+// listed from.
 BaseCatalogue BuildCatalogue(const std::filesystem::path& exe);
 
 // The first record of every *.trv file of folder (extension in any ASCII case, files only),

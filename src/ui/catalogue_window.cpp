@@ -3,11 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QVBoxLayout>
 
+#include "base/base_adding.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
@@ -66,6 +73,9 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
                 web::OnlineWindow window(site_, this);
                 ShowModally(window);
             });
+    addBase_ = add(QStringLiteral("&Добавить базу…"), AddBaseTag);
+    addBase_->setEnabled(false);
+    connect(addBase_, &QAction::triggered, this, &CatalogueWindow::ChooseBaseToAdd);
     menu_->addSeparator();
     connect(add(QStringLiteral("В&ыход"), ExitTag), &QAction::triggered, this, &QWidget::close);
 
@@ -87,7 +97,7 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
         QtMessageBox(this).Show(u"Ошибка: не найдено ни одной базы!", MessageIcon::Error);
         return false;
     }
-    catalogue_ = &catalogue;
+    catalogue_ = catalogue;
     baseList_->clear();
     for (const TOneBase& base : catalogue.Bases) baseList_->addItem(ToQString(DecodeBaseText(base.Name)));
     baseList_->setCurrentRow(0);
@@ -97,10 +107,10 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
 
 void CatalogueWindow::OpenSelectedBase() {
     const int index = baseList_->currentRow();
-    if (!catalogue_ || index < 0) return;
+    if (index < 0 || index >= catalogue_.Count()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ReaderWindow reader(program_, *catalogue_, settings_, this);
+    ReaderWindow reader(program_, catalogue_, settings_, this);
     const bool opened = reader.Open(index);
     QApplication::restoreOverrideCursor();
     if (!opened) {
@@ -109,6 +119,68 @@ void CatalogueWindow::OpenSelectedBase() {
         return;
     }
     ShowModally(reader);
+}
+
+void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder, std::function<BaseCatalogue()> rebuild) {
+    userFolder_ = std::move(userFolder);
+    rebuild_ = std::move(rebuild);
+    addBase_->setEnabled(true);
+    setAcceptDrops(true);
+}
+
+void CatalogueWindow::ChooseBaseToAdd() {
+    QFileDialog dialog(this, QStringLiteral("Добавить базу"), QDir::homePath(), QStringLiteral("Базы (*.trv)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    ShowModally(dialog);
+    if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) AddBase(dialog.selectedFiles()[0]);
+}
+
+bool CatalogueWindow::AddBase(const QString& file) {
+    if (!rebuild_) return false;
+    const QString name = QFileInfo(file).fileName();
+    const AddedBase added = AddBaseFile(std::filesystem::path(file.toStdString()), userFolder_);
+    if (added.Result != AddedBase::Added) {
+        const QString text = added.Result == AddedBase::DoesNotLoad
+            ? QStringLiteral("Файл «%1» не является базой или повреждён.").arg(name)
+            : QStringLiteral("Не удалось скопировать «%1» в папку %2.")
+                  .arg(name, QString::fromStdString(userFolder_.string()));
+        QtMessageBox(this).Show(text.toStdU16String(), MessageIcon::Error);
+        return false;
+    }
+    ShowCatalogue(rebuild_());
+    for (int i = 0; i < catalogue_.Count(); ++i) {
+        if (catalogue_.Bases[i].Id == added.Id) {
+            baseList_->setCurrentRow(i);
+            break;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The local base files among what is dragged.
+QStringList DraggedBaseFiles(const QMimeData* data) {
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".trv"), Qt::CaseInsensitive)) {
+            files << url.toLocalFile();
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+void CatalogueWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (rebuild_ && !shownOver_ && !DraggedBaseFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CatalogueWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = DraggedBaseFiles(event->mimeData());
+    if (!rebuild_ || shownOver_ || files.isEmpty()) return;
+    event->acceptProposedAction();
+    for (const QString& file : files) AddBase(file);
 }
 
 // A web window holds a renderer of its own, so it lives only while it is shown.

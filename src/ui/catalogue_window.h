@@ -2,10 +2,13 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 
 #include "base/catalogue.h"
 #include "reader/program_state.h"
 
+class QAction;
 class QDialog;
 class QListWidget;
 class QMenu;
@@ -22,21 +25,38 @@ namespace tarvik::ui {
 
 // The main window: the logo and title above the list of bases, "Меню" and "Открыть" below.
 // It opens a base in a reader window, and the About, update and online windows, each modally,
-// and gives the focus back to its list when they close.
+// and gives the focus back to its list when they close. It adds base files the user picks or
+// drops to the user's folder of bases.
 class CatalogueWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CatalogueWindow)
 
 public:
-    enum Tag { MenuTag = 100, AboutTag = 101, UpdateTag = 103, OnlineTag = 104, ExitTag = 109, OpenTag = 110 };
+    enum Tag {
+        MenuTag = 100,
+        AboutTag = 101,
+        UpdateTag = 103,
+        OnlineTag = 104,
+        AddBaseTag = 105,
+        ExitTag = 109,
+        OpenTag = 110,
+    };
 
     // site is the product's web site, for the update check and the online pages.
     CatalogueWindow(ProgramState& program, SettingsStore& settings, const QUrl& site,
                     QWidget* parent = nullptr);
 
-    // Lists catalogue, selects its first base, and keeps it for opening; false when it holds
-    // no base, after telling the user so.
+    // Lists catalogue, selects its first base, and keeps a copy for opening; false when it
+    // holds no base, after telling the user so.
     bool ShowCatalogue(const BaseCatalogue& catalogue);
+
+    // Lets the user add bases (the menu's "Добавить базу…" and files dropped on the window):
+    // they are copied into userFolder, and rebuild gives the catalogue that then lists them.
+    void AllowAddingBases(std::filesystem::path userFolder, std::function<BaseCatalogue()> rebuild);
+
+    // Copies the base file into the user's folder as ID.trv and lists the catalogue again
+    // with that base selected; a file that does not load is refused with a message naming it.
+    bool AddBase(const QString& file);
 
     // Opens the selected base in a reader window. A base that fails to load is reported and
     // ends the program.
@@ -50,17 +70,25 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows window modally, destroys it, and gives the focus back to the list.
     void ShowModally(QDialog& window);
+    // Asks for a base file and adds it.
+    void ChooseBaseToAdd();
+
 
     ProgramState& program_;
     SettingsStore& settings_;
     QUrl site_;
-    const BaseCatalogue* catalogue_ = nullptr;
+    BaseCatalogue catalogue_;
+    std::filesystem::path userFolder_;
+    std::function<BaseCatalogue()> rebuild_;  // set when bases may be added
+    QAction* addBase_;
     QListWidget* baseList_;
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;

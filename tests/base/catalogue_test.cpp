@@ -32,7 +32,16 @@ protected:
     }
     test::TempDir dir;
     const std::string elf = test::MakeElf(4096);
+    // The folders after the program's own are the test's, empty unless a test fills them.
+    const test::ScopedEnvironment dataHome{"XDG_DATA_HOME", (dir / "home").string()};
+    const test::ScopedEnvironment dataDirs{"XDG_DATA_DIRS", (dir / "shared1").string() + ":" + (dir / "shared2").string()};
 };
+
+// Writes a base of one item into folder/tarvik/bases, made when missing.
+void PutBase(const std::filesystem::path& folder, const std::string& id, const std::string& item) {
+    std::filesystem::create_directories(folder / "tarvik/bases");
+    test::WriteFile(folder / "tarvik/bases" / (id + ".trv"), MakeBase(id, {item}));
+}
 
 TEST_F(CatalogueTest, AnExecutableWithAChainListsItsRecordsAndIgnoresBaseFiles) {
     WriteBaseFiles();
@@ -135,6 +144,31 @@ TEST_F(CatalogueTest, JoinedCataloguesCountAcrossAndOpenEachEntryFromWhereItWasL
         firstItems.emplace_back((*items)[0]);
     }
     EXPECT_EQ(firstItems, (std::vector<std::string>{"from one", "from two", "alone"}));
+}
+
+TEST_F(CatalogueTest, TheProgramsFolderThenTheUsersThenTheSharedOnesEachIdOnceFromTheFirst) {
+    test::WriteFile(dir / "tarvik", elf);
+    for (const char* id : {"b", "a"}) test::WriteFile(dir / (std::string(id) + ".trv"), MakeBase(id, {"own"}));
+    PutBase(dir / "home", "z", "user's");
+    PutBase(dir / "home", "a", "user's");
+    PutBase(dir / "shared1", "z", "shared1");
+    PutBase(dir / "shared1", "y", "shared1");
+    PutBase(dir / "shared2", "y", "shared2");
+    PutBase(dir / "shared2", "x", "shared2");
+    PutBase(dir / "shared2", "w", "shared2");
+    const BaseCatalogue catalogue = BuildCatalogue(dir / "tarvik");
+    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"a", "b", "z", "y", "w", "x"}));
+    std::vector<std::string> firstItems;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const std::optional<BaseItems> items = LoadBaseText(catalogue, i);
+        ASSERT_TRUE(items) << i;
+        firstItems.emplace_back((*items)[0]);
+    }
+    EXPECT_EQ(firstItems, (std::vector<std::string>{"own", "own", "user's", "shared1", "shared2", "shared2"}));
+
+    // A program that carries bases lists only those.
+    test::WriteFile(dir / "tarvik", elf + Chain({"s1", "s2"}));
+    EXPECT_EQ(Ids(BuildCatalogue(dir / "tarvik")), (std::vector<std::string>{"s1", "s2"}));
 }
 
 TEST_F(CatalogueTest, AMissingExecutableSearchesItsFolder) {

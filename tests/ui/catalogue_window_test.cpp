@@ -1,9 +1,13 @@
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +26,17 @@
 
 using tarvik::ui::CatalogueWindow;
 using tarvik::ui::ReaderWindow;
+
+namespace {
+
+QAction* AddBaseAction(const CatalogueWindow& window) {
+    for (QAction* action : window.Menu()->actions()) {
+        if (action->data().toInt() == CatalogueWindow::AddBaseTag) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 class CatalogueWindowTest : public QObject {
     Q_OBJECT
@@ -48,14 +63,17 @@ private slots:
         QCOMPARE(window.BaseList()->currentRow(), 0);
     }
 
-    void theMenuHoldsFourCommandsAndTwoSeparators() {
+    void theMenuHoldsItsCommandsInOrder() {
         CatalogueWindow window(program, settings, QUrl());
         QStringList entries;
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-") : action->text() + " " + action->data().toString());
         }
-        QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104", "-",
-                                       "В&ыход 109"}));
+        QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
+                                       "&Добавить базу… 105", "-", "В&ыход 109"}));
+        // Adding bases waits for a folder to add them to.
+        QVERIFY(!AddBaseAction(window)->isEnabled());
+        QVERIFY(!window.acceptDrops());
         auto* open = window.findChild<QPushButton*>("rightSoftKey");
         QCOMPARE(open->text(), QString("Открыть"));
         QCOMPARE(open->property("tag").toInt(), 110);
@@ -70,6 +88,104 @@ private slots:
         QCOMPARE(seen.text, QString("Ошибка: не найдено ни одной базы!"));
         QCOMPARE(seen.title, QString("tarvik"));
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
+    }
+
+    // A base file picked in the menu or dropped on the window is copied into the user's folder
+    // under its id and listed at once, selected; one that does not load is refused by name.
+    void addsABaseFileThatLoads_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("copied");  // the file in the user's folder, or none
+        QTest::addColumn<QString>("message");
+        const auto bytes = [](const std::string& record) { return QByteArray::fromStdString(record); };
+        std::string damaged = tarvik::test::MakeBase("bad", {"will not load"});
+        damaged.back() ^= 1;
+        for (const QString how : {"menu", "drop"}) {
+            QTest::newRow(qPrintable(how + ", a good file")) << how << "mine.trv"
+                << bytes(tarvik::test::MakeBase("mine", {"one"})) << "mine.trv" << "";
+            QTest::newRow(qPrintable(how + ", a file named after another id")) << how << "a.trv"
+                << bytes(tarvik::test::MakeBase("mine", {"one"})) << "mine.trv" << "";
+            QTest::newRow(qPrintable(how + ", a damaged file")) << how << "broken.trv" << bytes(damaged) << ""
+                << "Файл «broken.trv» не является базой или повреждён.";
+        }
+    }
+
+    void addsABaseFileThatLoads() {
+        QFETCH(QString, how);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, copied);
+        QFETCH(QString, message);
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / fileName.toStdString();
+        tarvik::test::WriteFile(file, bytes.toStdString());
+        CatalogueWindow window(program, settings, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user, [this, user] {
+            tarvik::BaseCatalogue joined = catalogue;
+            tarvik::AppendCatalogue(joined, tarvik::CatalogueFromFolder(user));
+            return joined;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        tarvik::test::MessageSeen seen;
+        if (!message.isEmpty()) tarvik::test::AnswerNextMessageBox(&seen);
+        if (how == "menu") {
+            QStringList filters;
+            tarvik::test::WhenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) return false;
+                filters = dialog->nameFilters();
+                dialog->selectFile(QString::fromStdString(file.string()));
+                static_cast<QDialog*>(dialog)->accept();
+                return true;
+            });
+            AddBaseAction(window)->trigger();
+            QCOMPARE(filters, QStringList({"Базы (*.trv)"}));
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &drop);
+        }
+
+        QCOMPARE(seen.text, message);
+        QStringList rows;
+        for (int i = 0; i < window.BaseList()->count(); ++i) rows << window.BaseList()->item(i)->text();
+        QStringList inFolder;
+        if (std::filesystem::exists(user)) {
+            for (const auto& entry : std::filesystem::directory_iterator(user)) {
+                inFolder << QString::fromStdString(entry.path().filename().string());
+            }
+        }
+        if (copied.isEmpty()) {
+            QCOMPARE(rows, QStringList({"Base a", "Base b", "Цитаты"}));
+            QCOMPARE(inFolder, QStringList());
+        } else {
+            QCOMPARE(rows, QStringList({"Base a", "Base b", "Цитаты", "Base mine"}));
+            QCOMPARE(window.BaseList()->currentRow(), 3);
+            QCOMPARE(inFolder, QStringList({copied}));
+            QCOMPARE(QByteArray::fromStdString(tarvik::test::ReadFile(user / copied.toStdString())), bytes);
+        }
+        QVERIFY(window.BaseList()->isEnabled());
+    }
+
+    // Only base files are taken from a drag.
+    void aDragWithoutABaseFileIsNotTaken() {
+        CatalogueWindow window(program, settings, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(dir.path() / "user", [this] { return catalogue; });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/tmp/notes.txt"), QUrl("https://example.org/a.trv")});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
     // Enter, a double click and the soft key all open the selected base; afterwards the same
