@@ -1,6 +1,6 @@
 # Installs the build into a scratch folder and checks what a user's machine would get: both
-# programs in bin/, the sample bases in share/tarvik/bases and every one of them loading, and
-# nothing in lib/ (the program keeps no private folder).
+# programs in bin/, the sample bases in share/tarvik/bases and every one of them loading, the
+# installed program's catalogue finding them there, and nothing in lib/.
 #   cmake -DBUILD_DIR=... -DSTAGE=... -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
@@ -19,3 +19,13 @@ if(NOT bases)
     message(FATAL_ERROR "no sample base in ${folder}")
 endif()
 execute_process(COMMAND ${STAGE}/usr/bin/tarvik-base check ${folder} COMMAND_ERROR_IS_FATAL ANY)
+# The catalogue of the installed program, with the scratch folder's share/ as the only shared one.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${STAGE}/home XDG_DATA_DIRS=${STAGE}/usr/share
+                        ${STAGE}/usr/bin/tarvik-base list ${STAGE}/usr/bin/tarvik
+                OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
+foreach(base IN LISTS bases)
+    get_filename_component(id ${base} NAME_WE)
+    if(NOT listed MATCHES "\t${id}\t")
+        message(FATAL_ERROR "the installed program does not list ${id}:\n${listed}")
+    endif()
+endforeach()
