@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -138,7 +139,7 @@ void CatalogueWindow::ChooseBaseToAdd() {
 bool CatalogueWindow::AddBase(const QString& file) {
     if (!rebuild_) return false;
     const QString name = QFileInfo(file).fileName();
-    const AddedBase added = AddBaseFile(std::filesystem::path(file.toStdString()), userFolder_);
+    const AddedBase added = AddBaseFile(QFile::encodeName(file).toStdString(), userFolder_);
     if (added.Result != AddedBase::Added) {
         const QString text = added.Result == AddedBase::DoesNotLoad
             ? QStringLiteral("Файл «%1» не является базой или повреждён.").arg(name)
