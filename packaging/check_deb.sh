@@ -31,7 +31,7 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get install -y -qq "$(realpath "$deb")" >/dev/null
 /usr/bin/tarvik-base check /usr/share/tarvik/bases >/dev/null
 $sudo apt-get purge -y -qq tarvik >/dev/null
-left=$(while read -r file; do [ -e "$file" ] && echo "$file"; done <"$scratch/have")
+left=$(while read -r file; do [ ! -e "$file" ] || echo "$file"; done <"$scratch/have")
 if [ -n "$left" ] || [ -e /usr/share/tarvik ] || [ -e /usr/share/doc/tarvik ]; then
     echo "apt purge tarvik left: $left" >&2
     exit 1
