@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QMenu>
@@ -139,7 +140,9 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 if (!dialog) return false;
                 filters = dialog->nameFilters();
-                dialog->selectFile(QString::fromStdString(file.string()));
+                // Typed, as a user would: the dialog lists its folder in the background, so a
+                // file selected before that is not taken.
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(file.string()));
                 static_cast<QDialog*>(dialog)->accept();
                 return true;
             });
