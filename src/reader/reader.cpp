@@ -11,9 +11,15 @@ namespace tarvik {
 
 Reader::Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state,
                ReaderServices services)
-    : program_(program), catalogue_(catalogue), state_(std::move(state)), services_(services) {}
+    : program_(program),
+      state_(std::move(state)),
+      headers_{catalogue.Bases[state_.BaseIndex].HeaderText, {}},
+      services_(services) {}
 
-std::string_view Reader::HeaderText() const { return catalogue_.Bases[state_.BaseIndex].HeaderText; }
+Reader::Reader(ProgramState& program, ReaderState state, GatheredHeaders headers, ReaderServices services)
+    : program_(program), state_(std::move(state)), headers_(std::move(headers)), services_(services) {}
+
+std::string_view Reader::HeaderText() const { return headers_.Page; }
 
 template <typename Step>
 void Reader::Guarded(std::u16string_view failure, Step step) {
@@ -52,9 +58,19 @@ void Reader::ShowPosition() {
     if (state_.Position < 0 || static_cast<std::size_t>(state_.Position) >= state_.DisplayOrder.size())
         return;
     // The position moves even when its page fails, so that the next command goes past it.
-    Guarded(kPageFailed, [this] {
-        ShowItem(program_, services_.View, state_.ItemList[state_.DisplayOrder[state_.Position]]);
-    });
+    Guarded(kPageFailed, [this] { ShowStored(static_cast<std::size_t>(state_.DisplayOrder[state_.Position])); });
+}
+
+void Reader::ShowAt(std::int32_t position) {
+    state_.Position = position;
+    ShowPosition();
+}
+
+// An item counts as shown once its page is in the view.
+void Reader::ShowStored(std::size_t index) {
+    if (!headers_.Items.empty()) SetDisplayFlags(program_, headers_.Items[index]);
+    ShowItem(program_, services_.View, state_.ItemList[index]);
+    shown_ = static_cast<std::int32_t>(index);
 }
 
 void Reader::Find() {
@@ -90,8 +106,7 @@ void Reader::SearchItems() {
         return;
     }
     program_.SearchNext = found + 1;
-    Guarded(kPageFailed,
-            [&] { ShowItem(program_, services_.View, state_.ItemList[static_cast<std::size_t>(found)]); });
+    Guarded(kPageFailed, [&] { ShowStored(static_cast<std::size_t>(found)); });
 }
 
 void Reader::SwitchNightMode(bool nightMode) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/catalogue.h"
 #include "base/item_loading.h"
@@ -21,6 +23,14 @@ struct ReaderServices {
     SearchDialogFactory& Dialogs;
 };
 
+// A reading gathered from several bases: the header of its description page, whose options
+// hold for the whole reading, and for each stored item the header of the base whose options it
+// is shown with.
+struct GatheredHeaders {
+    std::string Page;
+    std::vector<std::string> Items;
+};
+
 // The reading engine of one reader window: the opened base, where the reader stands in it, and
 // the commands that move and search. Shares program with every other window of the run. A page
 // or a search that memory is short for is reported with a message; the view keeps the page it
@@ -29,6 +39,7 @@ class Reader final {
 public:
     // state is the base catalogue.Bases[state.BaseIndex] as OpenBase left it.
     Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state, ReaderServices services);
+    Reader(ProgramState& program, ReaderState state, GatheredHeaders headers, ReaderServices services);
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -41,6 +52,10 @@ public:
     // item there. Offered only for bases of more than one item.
     void ShowNext();
     void ShowPrevious();
+    // Stands on position in the reading order and shows the item there.
+    void ShowAt(std::int32_t position);
+    // The stored index of the item last shown, by moving or by a search; -1 while no item was.
+    std::int32_t ShownItem() const { return shown_; }
 
     // Asks for a pattern and shows the first stored item that holds it, else says so.
     void Find();
@@ -63,10 +78,12 @@ private:
     // Runs step, and reports failure when memory is short for it.
     template <typename Step>
     void Guarded(std::u16string_view failure, Step step);
+    void ShowStored(std::size_t index);
 
     ProgramState& program_;
-    const BaseCatalogue& catalogue_;
     ReaderState state_;
+    GatheredHeaders headers_;  // Items empty for a reading of one base
+    std::int32_t shown_ = -1;
     ReaderServices services_;
     // Built by the first search of the opened base.
     std::unique_ptr<SearchText> searchText_;

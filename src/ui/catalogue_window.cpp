@@ -16,9 +16,12 @@
 #include <QVBoxLayout>
 
 #include "base/base_adding.h"
+#include "reader/reading_place.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
+#include "ui/search_dialog.h"
+#include "ui/search_hits_window.h"
 #include "web/about_window.h"
 #include "web/online_window.h"
 #include "web/update_window.h"
@@ -78,6 +81,15 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
     addBase_->setEnabled(false);
     connect(addBase_, &QAction::triggered, this, &CatalogueWindow::ChooseBaseToAdd);
     menu_->addSeparator();
+    QAction* readOn = add(QStringLiteral("Продолжать с &места"), ReadOnTag);
+    readOn->setCheckable(true);
+    readOn->setChecked(ReadOnEnabled(settings_));
+    connect(readOn, &QAction::toggled, this, [this](bool on) { SetReadOn(settings_, on); });
+    QAction* searchAll = add(QStringLiteral("&Найти во всех базах…"), SearchAllTag);
+    searchAll->setShortcut(QKeySequence::Find);
+    addAction(searchAll);  // Ctrl+F works with the menu closed
+    connect(searchAll, &QAction::triggered, this, &CatalogueWindow::SearchAllBases);
+    menu_->addSeparator();
     connect(add(QStringLiteral("В&ыход"), ExitTag), &QAction::triggered, this, &QWidget::close);
 
     keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu_);
@@ -99,27 +111,94 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
         return false;
     }
     catalogue_ = catalogue;
+    search_.reset();
     baseList_->clear();
+    favouritesRow_ = false;
     for (const TOneBase& base : catalogue.Bases) baseList_->addItem(ToQString(DecodeBaseText(base.Name)));
+    ShowFavouritesRow();
     baseList_->setCurrentRow(0);
     baseList_->setFocus();
     return true;
 }
 
 void CatalogueWindow::OpenSelectedBase() {
-    const int index = baseList_->currentRow();
-    if (index < 0 || index >= catalogue_.Count()) return;
+    const int row = baseList_->currentRow();
+    if (row < 0) return;
+    const int index = favouritesRow_ ? row - 1 : row;
+    if (index >= catalogue_.Count()) return;
+    const bool opened = ShowReader(nullptr, [index](ReaderWindow& reader) {
+        if (index >= 0) return reader.Open(index);
+        reader.OpenFavourites();
+        return true;
+    });
+    if (!opened) close();
+}
+
+bool CatalogueWindow::ShowReader(QDialog* over, const std::function<bool(ReaderWindow&)>& open) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ReaderWindow reader(program_, catalogue_, settings_, this);
-    const bool opened = reader.Open(index);
+    ReaderWindow reader(program_, catalogue_, settings_, over ? static_cast<QWidget*>(over) : this);
+    const bool opened = open(reader);
     QApplication::restoreOverrideCursor();
     if (!opened) {
-        QtMessageBox(this).Show(u"Ошибка загрузки базы!", MessageIcon::Error);
-        close();
+        QtMessageBox(over ? static_cast<QWidget*>(over) : this).Show(u"Ошибка загрузки базы!", MessageIcon::Error);
+        return false;
+    }
+    if (over) {
+        reader.exec();
+    } else {
+        ShowModally(reader);
+    }
+    return true;
+}
+
+// The bases are loaded for the first search and kept for the next ones.
+void CatalogueWindow::SearchAllBases() {
+    if (catalogue_.Bases.empty() || shownOver_) return;
+    SearchDialog dialog(this);
+    ShowModally(dialog);
+    if (dialog.Result() != DialogResult::Find) return;
+    const std::string pattern = SearchPatternOf(dialog.Text());
+    if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
+    if (!search_->Loaded()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        search_->LoadAll();
+        QApplication::restoreOverrideCursor();
+    }
+    std::vector<CatalogueHit> hits = search_->FindAll(pattern);
+    if (hits.empty()) {
+        QtMessageBox(this).Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
     }
-    ShowModally(reader);
+    bool failed = false;
+    SearchHitsWindow* shown = nullptr;
+    SearchHitsWindow window(catalogue_, *search_, std::move(hits),
+                            [this, &failed, &shown](const CatalogueHit& hit) {
+                                failed = !ShowReader(shown, [&hit](ReaderWindow& reader) {
+                                    return reader.OpenAt(hit.BaseIndex, hit.Item);
+                                });
+                                if (failed) shown->reject();
+                            },
+                            this);
+    shown = &window;
+    ShowModally(window);
+    // As from the list, a base that fails to load ends the program.
+    if (failed) close();
+}
+
+// While there are favourites the first row reads them; the selection stays on its base.
+void CatalogueWindow::ShowFavouritesRow() {
+    const bool wanted = !program_.Favourites.List().empty();
+    if (wanted == favouritesRow_) return;
+    const int row = baseList_->currentRow();
+    if (wanted) {
+        baseList_->insertItem(0, QStringLiteral("Избранное"));
+    } else {
+        delete baseList_->takeItem(0);
+    }
+    favouritesRow_ = wanted;
+    if (row >= 0) baseList_->setCurrentRow(wanted ? row + 1 : std::max(row - 1, 0));
 }
 
 void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder, std::function<BaseCatalogue()> rebuild) {
@@ -151,7 +230,7 @@ bool CatalogueWindow::AddBase(const QString& file) {
     ShowCatalogue(rebuild_());
     for (int i = 0; i < catalogue_.Count(); ++i) {
         if (catalogue_.Bases[i].Id == added.Id) {
-            baseList_->setCurrentRow(i);
+            baseList_->setCurrentRow(favouritesRow_ ? i + 1 : i);
             break;
         }
     }
@@ -196,6 +275,7 @@ void CatalogueWindow::ShowModally(QDialog& window) {
     keys_->setEnabled(true);
     baseList_->setEnabled(true);
     shownOver_ = nullptr;
+    ShowFavouritesRow();
     baseList_->setFocus();
 }
 

@@ -4,8 +4,10 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "base/catalogue.h"
+#include "reader/catalogue_search.h"
 #include "reader/program_state.h"
 
 class QAction;
@@ -23,6 +25,8 @@ class SoftKeyBar;
 
 namespace tarvik::ui {
 
+class ReaderWindow;
+
 // The main window: the logo and title above the list of bases, "Меню" and "Открыть" below.
 // It opens a base in a reader window, and the About, update and online windows, each modally,
 // and gives the focus back to its list when they close. It adds base files the user picks or
@@ -38,6 +42,8 @@ public:
         UpdateTag = 103,
         OnlineTag = 104,
         AddBaseTag = 105,
+        ReadOnTag = 106,
+        SearchAllTag = 107,
         ExitTag = 109,
         OpenTag = 110,
     };
@@ -62,6 +68,9 @@ public:
     // ends the program.
     void OpenSelectedBase();
 
+    // Asks for a pattern and lists the items of every base that hold it.
+    void SearchAllBases();
+
     // Brings the window, or the window shown modally over it, to the front.
     void BringToFront();
 
@@ -80,7 +89,11 @@ private:
     void ShowModally(QDialog& window);
     // Asks for a base file and adds it.
     void ChooseBaseToAdd();
-
+    // Opens a reader filled by open over the catalogue, or over the window over when given;
+    // false when its base fails to load, after saying so.
+    bool ShowReader(QDialog* over, const std::function<bool(ReaderWindow&)>& open);
+    // The row "Избранное" heads the list while there are favourites.
+    void ShowFavouritesRow();
 
     ProgramState& program_;
     SettingsStore& settings_;
@@ -93,6 +106,8 @@ private:
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;
     QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
+    bool favouritesRow_ = false;
+    std::unique_ptr<CatalogueSearch> search_;  // every base, loaded by the first search through them
 };
 
 }  // namespace tarvik::ui

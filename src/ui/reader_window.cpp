@@ -14,7 +14,9 @@
 #include "reader/html_to_text.h"
 #include "reader/page_renderer.h"
 #include "reader/reader.h"
+#include "reader/favourites_reading.h"
 #include "reader/reader_settings.h"
+#include "reader/reading_place.h"
 #include "web/html_view.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
@@ -62,6 +64,7 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     shortcut(QKeySequence::FindNext, FindNextTag);
     shortcut(Qt::Key_Escape, CloseTag);
     shortcut(QKeySequence::Close, CloseTag);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), FavouriteTag);
     const auto command = [this](QKeySequence keys, auto run) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, run);
     };
@@ -137,6 +140,9 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     AddAction(menu, CopyTag, QStringLiteral("&Копировать"));
     AddAction(menu, FindTag, QStringLiteral("Н&айти"));
     AddAction(menu, FindNextTag, QStringLiteral("Найти &далее"));
+    AddAction(menu, FavouriteTag, QStringLiteral("В &избранное"))->setCheckable(true);
+    Action(FavouriteTag)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    Action(FavouriteTag)->setShortcutContext(Qt::WidgetShortcut);  // the window's own shortcut runs it
     menu->addSeparator();
     AddAction(menu, CloseTag, QStringLiteral("За&крыть"));
 
@@ -148,9 +154,34 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
 
 bool ReaderWindow::Open(int index) {
     ReaderState state;
-    const bool opened = OpenBase(catalogue_, index, program_.Random, state);
+    bool opened = false;
+    readOn_ = ReadOnEnabled(settings_);
+    if (readOn_) {
+        const ReadOnOpening opening = OpenBaseReadingOn(catalogue_, index, settings_, program_.Random, state);
+        opened = opening.Loaded;
+        seed_ = opening.Seed;
+        startAt_ = opening.Resume;
+    } else {
+        opened = OpenBase(catalogue_, index, program_.Random, state);
+    }
     reader_ = std::make_unique<Reader>(program_, catalogue_, std::move(state), ReaderServices{*view_, messages_, dialogs_});
     return opened;
+}
+
+bool ReaderWindow::OpenAt(int index, std::int32_t item) {
+    if (!Open(index)) return false;
+    const std::int32_t position = PositionOf(reader_->State(), item);
+    if (position >= 0) startAt_ = position;
+    return true;
+}
+
+void ReaderWindow::OpenFavourites() {
+    FavouritesReading reading = ReadFavourites(program_.Favourites.List(), catalogue_);
+    favourites_ = true;
+    favouriteIds_ = std::move(reading.BaseIds);
+    reader_ = std::make_unique<Reader>(program_, std::move(reading.State),
+                                       GatheredHeaders{std::move(reading.PageHeader), std::move(reading.ItemHeaders)},
+                                       ReaderServices{*view_, messages_, dialogs_});
 }
 
 void ReaderWindow::showEvent(QShowEvent* event) {
@@ -161,7 +192,12 @@ void ReaderWindow::showEvent(QShowEvent* event) {
     SetMenuStates();
     ShowNightBackground(program_.Settings.NightMode);
     SetDisplayFlags(program_, reader_->HeaderText());
-    reader_->ShowFirstPage();
+    if (startAt_) {
+        reader_->ShowAt(*startAt_);
+    } else {
+        reader_->ShowFirstPage();
+    }
+    ShowFavouriteState();
 }
 
 void ReaderWindow::SetMenuStates() {
@@ -222,10 +258,30 @@ void ReaderWindow::RunCommand(int tag) {
             reader_->FindNext();
             view_->setFocus();
             break;
+        case FavouriteTag:
+            if (const std::optional<Favourite> shown = ShownFavourite()) program_.Favourites.Toggle(*shown);
+            break;
         case CloseTag:
             accept();
             break;
     }
+    ShowFavouriteState();
+}
+
+// The item shown as a favourite; none on the description page.
+std::optional<Favourite> ReaderWindow::ShownFavourite() const {
+    const std::int32_t shown = reader_ ? reader_->ShownItem() : -1;
+    if (shown < 0) return std::nullopt;
+    const auto at = static_cast<std::size_t>(shown);
+    return Favourite{favourites_ ? favouriteIds_[at] : catalogue_.Bases[reader_->State().BaseIndex].Id,
+                     std::string(reader_->State().ItemList[at])};
+}
+
+// Checked while the item shown is a favourite; the description page cannot be one.
+void ReaderWindow::ShowFavouriteState() {
+    const std::optional<Favourite> shown = ShownFavourite();
+    Action(FavouriteTag)->setEnabled(shown && CanKeep(*shown));
+    Action(FavouriteTag)->setChecked(shown && program_.Favourites.Contains(*shown));
 }
 
 // Ctrl+plus and Ctrl+minus choose the next size entry up or down, as the menu would.
@@ -240,6 +296,10 @@ void ReaderWindow::ShowNightBackground(bool nightMode) { view_->SetBackground(ni
 // Every way of closing passes here: the menu, the title-bar button, Esc and the system.
 void ReaderWindow::done(int result) {
     SaveReaderSettings(program_.Settings, settings_);
+    if (readOn_ && reader_) {
+        const std::optional<ReadingPlace> place = PlaceOf(reader_->State(), seed_, reader_->ShownItem());
+        if (place) SaveReadingPlace(settings_, catalogue_.Bases[reader_->State().BaseIndex].Id, *place);
+    }
     QDialog::done(result);
 }
 

@@ -3,8 +3,12 @@
 #include <QDialog>
 #include <QHash>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/catalogue.h"
+#include "reader/favourites.h"
 #include "reader/program_state.h"
 #include "ui/qt_platform.h"
 #include "ui/search_dialog.h"
@@ -49,6 +53,7 @@ public:
         CloseTag = 314,
         SeparatorTag = 315,
         CopyTag = 316,
+        FavouriteTag = 317,
         FilterOffTag = 321,
         FilterExcludeTag = 323,
     };
@@ -57,7 +62,13 @@ public:
     ~ReaderWindow() override;
 
     // Loads and orders the items of catalogue entry index; false when they cannot be loaded.
+    // With reading on, the order and the first item shown are those the base's reader last
+    // closed on.
     bool Open(int index);
+    // Opens catalogue entry index as Open does, standing on its stored item instead.
+    bool OpenAt(int index, std::int32_t item);
+    // Reads the user's favourites, each with the options of its own base.
+    void OpenFavourites();
 
     // The menu entry or soft key with tag, for the window's users and tests.
     QAction* Action(int tag) const { return actions_.value(tag); }
@@ -78,6 +89,8 @@ private:
     void StepFontSize(int step);
     void Run(int tag);
     void RunCommand(int tag);
+    std::optional<Favourite> ShownFavourite() const;
+    void ShowFavouriteState();
 
     ProgramState& program_;
     const BaseCatalogue& catalogue_;
@@ -90,6 +103,11 @@ private:
     QHash<int, QAction*> actions_;
     std::unique_ptr<Reader> reader_;
     bool shown_ = false;
+    std::optional<std::int32_t> startAt_;  // the position shown first instead of the first page
+    bool readOn_ = false;                  // the opening keeps its place for the next one
+    std::uint32_t seed_ = 0;               // of the reading order, with reading on
+    bool favourites_ = false;              // the reading is the favourites
+    std::vector<std::string> favouriteIds_;  // the base id of each favourite read
 };
 
 }  // namespace tarvik::ui

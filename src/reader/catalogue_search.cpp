@@ -1,0 +1,56 @@
+#include "reader/catalogue_search.h"
+
+#include "base/header.h"
+#include "reader/ansi.h"
+#include "reader/html_to_text.h"
+#include "text/cp1251.h"
+
+namespace tarvik {
+
+std::string SearchPatternOf(std::u16string_view text) {
+    std::string pattern = UpperAnsi(ToAnsi(text));
+    if (pattern.find_first_of("*?") != std::string::npos) pattern = "*" + pattern + "*";
+    return pattern;
+}
+
+void CatalogueSearch::LoadAll() {
+    if (loaded_) return;
+    bases_.clear();
+    for (int i = 0; i < catalogue_.Count(); ++i) {
+        auto base = std::make_unique<Base>();
+        if (std::optional<BaseItems> items = LoadBaseText(catalogue_, i)) base->Items = std::move(*items);
+        base->Search = std::make_unique<SearchText>(base->Items);
+        bases_.push_back(std::move(base));
+    }
+    loaded_ = true;
+}
+
+std::vector<CatalogueHit> CatalogueSearch::FindAll(std::string_view pattern) {
+    LoadAll();
+    std::vector<CatalogueHit> hits;
+    for (int i = 0; i < static_cast<int>(bases_.size()); ++i) {
+        for (std::int32_t at = bases_[i]->Search->FindItem(pattern, 0); at >= 0;
+             at = bases_[i]->Search->FindItem(pattern, at + 1)) {
+            hits.push_back({i, at});
+        }
+    }
+    return hits;
+}
+
+std::string_view CatalogueSearch::Item(const CatalogueHit& hit) const {
+    return bases_[hit.BaseIndex]->Items[static_cast<std::size_t>(hit.Item)];
+}
+
+std::u16string FirstLine(std::string_view headerText, std::string_view item) {
+    std::u16string text = DecodeBaseText(item);
+    if (HasOption(headerText, "html")) {
+        // The converter never keeps the last character of what it is given.
+        text = HtmlToPlainText(text + u' ');
+        const std::size_t start = text.find_first_not_of(u"\r\n ");
+        text.erase(0, std::min(start, text.size()));
+        return text.substr(0, text.find_first_of(u"\r\n"));
+    }
+    return text.substr(0, text.find(u'|'));
+}
+
+}  // namespace tarvik

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/catalogue.h"
+#include "base/item_loading.h"
+#include "reader/item_search.h"
+
+namespace tarvik {
+
+// The user's search text as the search holds it: in code page 1251, upper-cased, and wrapped
+// in '*' when it holds a mask.
+std::string SearchPatternOf(std::u16string_view text);
+
+// An item found by a search through every base.
+struct CatalogueHit {
+    int BaseIndex = 0;
+    std::int32_t Item = 0;  // stored index
+};
+
+// Every base of a catalogue, loaded once and kept for searching them all.
+class CatalogueSearch final {
+public:
+    // catalogue must outlive the search.
+    explicit CatalogueSearch(const BaseCatalogue& catalogue) : catalogue_(catalogue) {}
+
+    bool Loaded() const { return loaded_; }
+    // Loads every base; one that fails to load holds no items.
+    void LoadAll();
+
+    // The items that hold pattern (as SearchPatternOf gives it), in catalogue order, then in
+    // stored order; loads the bases first when they are not yet.
+    std::vector<CatalogueHit> FindAll(std::string_view pattern);
+
+    // The stored text of a hit.
+    std::string_view Item(const CatalogueHit& hit) const;
+
+private:
+    struct Base {
+        BaseItems Items;
+        std::unique_ptr<SearchText> Search;
+    };
+
+    const BaseCatalogue& catalogue_;
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<Base>> bases_;  // heap-held: each SearchText refers to its Items
+};
+
+// What a list of hits shows of an item: its first line, as text. HTML items lose their markup.
+std::u16string FirstLine(std::string_view headerText, std::string_view item);
+
+}  // namespace tarvik

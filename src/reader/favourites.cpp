@@ -1,0 +1,122 @@
+#include "reader/favourites.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+namespace {
+
+// CR and LF end a line of the file, and a zero byte ends the items text it is read into.
+bool BreaksLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
+std::string ToUtf8(std::string_view cp1251) { return Utf16ToUtf8(DecodeBaseText(cp1251)); }
+
+// Writes bytes beside file and renames it over file, so that file never holds a part of them.
+bool WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::filesystem::path temporary = file;
+    temporary += ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) return false;
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) std::filesystem::remove(temporary, error);
+    return !error;
+}
+
+}  // namespace
+
+std::string FormatFavourites(const std::vector<Favourite>& favourites) {
+    std::string text;
+    for (const Favourite& favourite : favourites) {
+        text += ToUtf8(favourite.BaseId);
+        text += '\t';
+        text += ToUtf8(favourite.Item);
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<Favourite> ParseFavourites(std::string_view text, std::vector<std::string>* rejected) {
+    std::vector<Favourite> favourites;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const std::size_t tab = line.find('\t');
+        const auto id = Utf8ToUtf16(line.substr(0, tab));
+        const auto item = tab == std::string_view::npos ? std::nullopt : Utf8ToUtf16(line.substr(tab + 1));
+        std::optional<std::string> idBytes = id ? EncodeCp1251(*id) : std::nullopt;
+        std::optional<std::string> itemBytes = item ? EncodeCp1251(*item) : std::nullopt;
+        if (!idBytes || !itemBytes || BreaksLine(*itemBytes)) {
+            if (rejected) rejected->emplace_back(line);
+            continue;
+        }
+        favourites.push_back({std::move(*idBytes), std::move(*itemBytes)});
+    }
+    return favourites;
+}
+
+bool CanKeep(const Favourite& favourite) {
+    return !BreaksLine(favourite.BaseId) && !BreaksLine(favourite.Item) &&
+           favourite.BaseId.find('\t') == std::string::npos;
+}
+
+std::filesystem::path FavouritesPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path folder;
+    if (data && std::filesystem::path(data).is_absolute()) {
+        folder = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::filesystem::path(home ? home : "") / ".local" / "share";
+    }
+    return folder / "tarvik" / "favourites.txt";
+}
+
+const std::vector<Favourite>& Favourites::List() const {
+    Load();
+    return list_;
+}
+
+bool Favourites::Contains(const Favourite& favourite) const {
+    Load();
+    return std::find(list_.begin(), list_.end(), favourite) != list_.end();
+}
+
+bool Favourites::Toggle(const Favourite& favourite) {
+    Load();
+    if (!CanKeep(favourite)) return false;
+    std::vector<Favourite> changed = list_;
+    const auto it = std::find(changed.begin(), changed.end(), favourite);
+    if (it == changed.end()) {
+        changed.push_back(favourite);
+    } else {
+        changed.erase(it);
+    }
+    std::string text = FormatFavourites(changed);
+    for (const std::string& line : foreign_) text += line + '\n';
+    if (!WriteWhole(file_, text)) return false;
+    list_ = std::move(changed);
+    return true;
+}
+
+void Favourites::Load() const {
+    if (loaded_) return;
+    loaded_ = true;
+    std::ifstream in(file_, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    list_ = ParseFavourites(text, &foreign_);
+}
+
+}  // namespace tarvik

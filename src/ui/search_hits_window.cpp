@@ -1,0 +1,95 @@
+#include "ui/search_hits_window.h"
+
+#include <QAbstractListModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include "text/cp1251.h"
+#include "ui/qt_platform.h"
+#include "widgets/soft_key_bar.h"
+#include "widgets/window_style.h"
+
+namespace tarvik::ui {
+namespace {
+
+// The rows are made as the view asks for them: a common word can hit tens of thousands of items.
+class HitsModel final : public QAbstractListModel {
+public:
+    HitsModel(const BaseCatalogue& catalogue, const CatalogueSearch& search, const std::vector<CatalogueHit>& hits,
+              QObject* parent)
+        : QAbstractListModel(parent), catalogue_(catalogue), search_(search), hits_(hits) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
+        const CatalogueHit& hit = hits_[static_cast<std::size_t>(index.row())];
+        const TOneBase& base = catalogue_.Bases[hit.BaseIndex];
+        return ToQString(DecodeBaseText(base.Name)) + QStringLiteral(" — ") +
+               ToQString(FirstLine(base.HeaderText, search_.Item(hit))).simplified();
+    }
+
+private:
+    const BaseCatalogue& catalogue_;
+    const CatalogueSearch& search_;
+    const std::vector<CatalogueHit>& hits_;
+};
+
+}  // namespace
+
+SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search,
+                                   std::vector<CatalogueHit> hits, Opener open, QWidget* parent)
+    : QDialog(parent), hits_(std::move(hits)), open_(std::move(open)), list_(new QListView(this)) {
+    setObjectName("SearchHitsWindow");
+    setWindowTitle(QStringLiteral("Тарвик"));
+    setFont(widgets::WindowFont());
+
+    list_->setObjectName("HitList");
+    list_->setAccessibleName(QStringLiteral("Найденные тексты"));
+    list_->setModel(new HitsModel(catalogue, search, hits_, this));
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTextElideMode(Qt::ElideRight);
+    list_->setStyleSheet(QStringLiteral("QListView::item { padding: 4px 6px; }"));
+    list_->installEventFilter(this);
+    connect(list_, &QListView::doubleClicked, this, &SearchHitsWindow::OpenCurrent);
+
+    auto* keys = new widgets::SoftKeyBar(this);
+    keys->SetLeftKey(QStringLiteral("Закрыть"));
+    keys->SetRightKey(QStringLiteral("Открыть"));
+    connect(keys, &widgets::SoftKeyBar::leftPressed, this, &QDialog::reject);
+    connect(keys, &widgets::SoftKeyBar::rightPressed, this, &SearchHitsWindow::OpenCurrent);
+
+    auto* layout = widgets::EdgeToEdgeColumn(this);
+    layout->addWidget(list_, 1);
+    layout->addWidget(keys);
+    resize(480, 560);
+    widgets::CentreOnParent(this);
+    list_->setCurrentIndex(list_->model()->index(0, 0));
+    list_->setFocus();
+}
+
+void SearchHitsWindow::OpenCurrent() {
+    const int row = list_->currentIndex().row();
+    if (row < 0) return;
+    open_(hits_[static_cast<std::size_t>(row)]);
+    list_->setFocus();
+}
+
+// Enter opens the current row here, before the dialog would take it for its default button.
+bool SearchHitsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenCurrent();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace tarvik::ui
