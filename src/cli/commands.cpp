@@ -369,6 +369,14 @@ const std::vector<Command>& Commands() {
           SIZE_MAX},
          RandomCommand,
          {}},
+        {"favourites",
+         "favourites [FILE]\n"
+         "    the favourites of FILE, else of the user's $XDG_DATA_HOME/tarvik/favourites.txt\n"
+         "    (none without it): base id, a tab and the text, one a line, as items prints\n"
+         "    them; a line that holds no favourite is left out and counted on stderr\n",
+         {{}, 0, 1},
+         FavouritesCommand,
+         {}},
     };
     return commands;
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "base/item_loading.h"
 #include "cli/catalogue_path.h"
 #include "cli/cli_error.h"
+#include "cli/file_output.h"
 #include "reader/description_page.h"
+#include "reader/favourites.h"
 #include "reader/html_to_text.h"
 #include "reader/item_search.h"
 #include "reader/page_renderer.h"
@@ -20,6 +23,9 @@ namespace {
 
 // More night-mode switches nest more frames than anyone reads; the document grows with each.
 constexpr std::int64_t kMaxNightSwitches = 1000;
+
+// A favourite holds one item, and a record holds at most this many bytes.
+constexpr std::int64_t kMaxFavouritesBytes = INT32_MAX;
 
 class DiscardingView final : public HtmlView {
 public:
@@ -156,6 +162,22 @@ int FindCommand(const CommandLine& line, ToolStreams io) {
                     ++hits;
                 });
     return hits > 0 ? 0 : 1;
+}
+
+int FavouritesCommand(const CommandLine& line, ToolStreams io) {
+    const bool own = line.Positional.empty();
+    const std::filesystem::path file = own ? FavouritesPath() : std::filesystem::path(line.Positional.front());
+    std::error_code error;
+    if (own && !std::filesystem::exists(file, error)) return 0;
+    std::vector<std::string> rejected;
+    io.Out << FormatFavourites(ParseFavourites(ReadWholeFile(file, kMaxFavouritesBytes), &rejected));
+    if (!rejected.empty()) {
+        io.Out.flush();
+        const bool one = rejected.size() == 1;
+        io.Err << "tarvik-base: warning: " << rejected.size() << (one ? " line of " : " lines of ") << file.string()
+               << (one ? " holds no favourite and is" : " hold no favourite and are") << " left out\n";
+    }
+    return 0;
 }
 
 }  // namespace tarvik

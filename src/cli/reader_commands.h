@@ -29,4 +29,9 @@ int FindCommand(const CommandLine& line, ToolStreams io);
 // A stored item as the reader shows it, as plain text with LF line ends and no final one.
 std::string ItemAsText(std::string_view headerText, std::string_view item, bool stars);
 
+// favourites [FILE]: the favourites of FILE, else of the user's favourites file, one a line as
+// items prints them with the base id in place of the index. No file of the user's prints
+// nothing; lines that hold no favourite are counted in a warning.
+int FavouritesCommand(const CommandLine& line, ToolStreams io);
+
 }  // namespace tarvik

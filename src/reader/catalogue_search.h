@@ -20,6 +20,8 @@ std::string SearchPatternOf(std::u16string_view text);
 struct CatalogueHit {
     int BaseIndex = 0;
     std::int32_t Item = 0;  // stored index
+
+    bool operator==(const CatalogueHit& other) const { return BaseIndex == other.BaseIndex && Item == other.Item; }
 };
 
 // Every base of a catalogue, loaded once and kept for searching them all.

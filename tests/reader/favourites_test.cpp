@@ -1,0 +1,107 @@
+#include "reader/favourites.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "base/fixtures.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+namespace {
+
+std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+
+struct ParseCase {
+    std::string what;
+    std::string file;
+    std::vector<Favourite> favourites;  // UTF-8 here, code page 1251 in the parse
+    std::vector<std::string> rejected;
+};
+
+class FavouritesFile : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(FavouritesFile, ReadsEachLineAsIdTabText) {
+    std::vector<std::string> rejected;
+    std::vector<Favourite> expected;
+    for (const Favourite& f : GetParam().favourites) expected.push_back({Cp1251(f.BaseId), Cp1251(f.Item)});
+    EXPECT_EQ(ParseFavourites(GetParam().file, &rejected), expected);
+    EXPECT_EQ(rejected, GetParam().rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FavouritesFile,
+    testing::Values(
+        ParseCase{"line breaks and tabs in the text stay", "kot\tКот|учёный\tв тапках\n",
+                  {{"kot", "Кот|учёный\tв тапках"}}, {}},
+        ParseCase{"windows line ends and a last line without one", "a\tодин\r\nb\tдва", {{"a", "один"}, {"b", "два"}}, {}},
+        ParseCase{"empty lines are skipped, an empty text is kept", "\n\na\t\n\r\n", {{"a", ""}}, {}},
+        ParseCase{"a line without a tab is no favourite", "просто строка\na\tx\n", {{"a", "x"}}, {"просто строка"}},
+        ParseCase{"bad UTF-8 is no favourite", "a\t\xFF\xFE\n", {}, {"a\t\xFF\xFE"}},
+        ParseCase{"a character the code page lacks", "a\tкот 🐈\n", {}, {"a\tкот 🐈"}}),
+    test::NameByWhat());
+
+TEST(FavouritesFile, WritesWhatItReads) {
+    const std::vector<Favourite> favourites = {{Cp1251("цитаты"), Cp1251("Сказал|и сделал")}, {"b", ""}};
+    const std::string text = FormatFavourites(favourites);
+    EXPECT_EQ(text, "цитаты\tСказал|и сделал\nb\t\n");
+    EXPECT_EQ(ParseFavourites(text), favourites);
+}
+
+TEST(FavouritesStore, KeepsTheOrderAddedAndWritesEveryChange) {
+    test::TempDir dir;
+    const auto file = dir / "tarvik" / "favourites.txt";
+    Favourites store(file);
+    EXPECT_TRUE(store.List().empty());
+    const Favourite first{"a", Cp1251("первый")};
+    const Favourite second{"b", Cp1251("второй|текст")};
+    EXPECT_TRUE(store.Toggle(second));
+    EXPECT_TRUE(store.Toggle(first));
+    EXPECT_EQ(test::ReadFile(file), "b\tвторой|текст\na\tпервый\n");
+    EXPECT_TRUE(store.Contains(first));
+
+    EXPECT_TRUE(store.Toggle(second));
+    EXPECT_FALSE(store.Contains(second));
+    EXPECT_EQ(Favourites(file).List(), std::vector<Favourite>{first});
+}
+
+TEST(FavouritesStore, KeepsTheLinesItCannotReadWhenItWritesTheFile) {
+    test::TempDir dir;
+    test::WriteFile(dir / "favourites.txt", "# мои\na\tx\n");
+    Favourites store(dir / "favourites.txt");
+    EXPECT_TRUE(store.Toggle({"b", "y"}));
+    EXPECT_EQ(test::ReadFile(dir / "favourites.txt"), "a\tx\nb\ty\n# мои\n");
+}
+
+TEST(FavouritesStore, ChangesNothingItCannotWrite) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file", "");
+    Favourites unwritable(dir / "file" / "favourites.txt");
+    EXPECT_FALSE(unwritable.Toggle({"a", "x"}));
+    EXPECT_TRUE(unwritable.List().empty());
+
+    Favourites store(dir / "favourites.txt");
+    for (const Favourite& bad : {Favourite{"a", "two\r\nlines"}, Favourite{"a", "lone\nfeed"},
+                                 Favourite{"a", std::string("zero\0byte", 9)}, Favourite{"a\tb", "x"}}) {
+        EXPECT_FALSE(CanKeep(bad));
+        EXPECT_FALSE(store.Toggle(bad));
+    }
+    EXPECT_TRUE(store.List().empty());
+}
+
+TEST(FavouritesStore, LivesInTheUsersDataFolder) {
+    const std::string oldData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "/home/reader", 1);
+    setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(FavouritesPath(), "/data/tarvik/favourites.txt");
+    setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(FavouritesPath(), "/home/reader/.local/share/tarvik/favourites.txt");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(FavouritesPath(), "/home/reader/.local/share/tarvik/favourites.txt");
+    setenv("HOME", oldHome.c_str(), 1);
+    if (!oldData.empty()) setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tarvik
