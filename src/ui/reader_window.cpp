@@ -143,6 +143,7 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     AddAction(menu, FavouriteTag, QStringLiteral("В &избранное"))->setCheckable(true);
     Action(FavouriteTag)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     Action(FavouriteTag)->setShortcutContext(Qt::WidgetShortcut);  // the window's own shortcut runs it
+    Action(FavouriteTag)->setEnabled(false);                       // until an item is shown
     menu->addSeparator();
     AddAction(menu, CloseTag, QStringLiteral("За&крыть"));
 

@@ -121,5 +121,26 @@ TEST_F(ReaderCommandsTest, WrongArgumentsFailWithOneLine) {
     EXPECT_EQ(Failure({"page", (dir / "empty.trv").string(), "--item", "0"}), "base 0 holds no items");
 }
 
+// The favourites print as items prints a base, the base id in place of the index; a line that
+// holds no favourite is left out, and a user without a favourites file has none.
+TEST_F(ReaderCommandsTest, FavouritesPrintOneALineWithTheirBaseId) {
+    test::WriteFile(dir / "favourites.txt", "rude\tВот сука!\r\nnot a favourite\nкоты\tКот|учёный\n");
+    EXPECT_EQ(Tool({"favourites", (dir / "favourites.txt").string()}), "rude\tВот сука!\nкоты\tКот|учёный\n");
+    EXPECT_EQ(Failure({"favourites", (dir / "none.txt").string()}).rfind("cannot open", 0), 0u);
+
+    const char* data = getenv("XDG_DATA_HOME");
+    const std::string old = data ? data : "";
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    EXPECT_EQ(Tool({"favourites"}), "");
+    std::filesystem::create_directories(dir / "tarvik");
+    test::WriteFile(dir / "tarvik" / "favourites.txt", "a\tx\n");
+    EXPECT_EQ(Tool({"favourites"}), "a\tx\n");
+    if (old.empty()) {
+        unsetenv("XDG_DATA_HOME");
+    } else {
+        setenv("XDG_DATA_HOME", old.c_str(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -71,7 +71,8 @@ private slots:
             entries << (action->isSeparator() ? QString("-") : action->text() + " " + action->data().toString());
         }
         QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
-                                       "&Добавить базу… 105", "-", "В&ыход 109"}));
+                                       "&Добавить базу… 105", "-", "Продолжать с &места 106",
+                                       "&Найти во всех базах… 107", "-", "В&ыход 109"}));
         // Adding bases waits for a folder to add them to.
         QVERIFY(!AddBaseAction(window)->isEnabled());
         QVERIFY(!window.acceptDrops());

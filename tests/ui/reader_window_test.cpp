@@ -96,7 +96,8 @@ private slots:
                                        "  &Средний 307 [x] radio", "  &Крупный 308 [ ] radio",
                                        "  Самый к&рупный 309 [ ] radio", "Ан&тимат 310", "  В&ыключен 321 [x] radio",
                                        "  &Звездочки 322 [ ] radio", "  &Исключить 323 [ ] radio disabled",
-                                       "&Копировать 316 disabled hidden", "Н&айти 312", "Найти &далее 313", "- ",
+                                       "&Копировать 316 disabled hidden", "Н&айти 312", "Найти &далее 313",
+                                       "В &избранное 317 [ ] disabled", "- ",
                                        "За&крыть 314"}));
         QCOMPARE(window.Action(ReaderWindow::NextTag)->text(), QString("Далее"));
     }

@@ -21,6 +21,7 @@ void PrepareWindowTests() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.filePath("runtime").toUtf8());
     // The program's catalogue holds the test's bases only, never the machine's.
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());

@@ -14,7 +14,7 @@ class HtmlView;
 namespace tarvik::test {
 
 // Runs before QApplication: the page scheme, the sandbox off for root, offscreen windows,
-// and the settings file in a fresh folder of its own.
+// and the settings and data files in a fresh folder of their own.
 void PrepareWindowTests();
 
 // The text the view shows now, read back from the engine; compare with QTRY_COMPARE, since
