@@ -1,0 +1,93 @@
+// The search through every base of a folder holding the sample bases and a base of the largest
+// real size: loading them all for the first search, each later search, and a later search up
+// to its list of hits shown (offscreen).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "base/catalogue.h"
+#include "base/record_writer.h"
+#include "largest_base.h"
+#include "reader/catalogue_search.h"
+#include "ui/search_hits_window.h"
+
+namespace tarvik {
+namespace {
+
+// The samples the build packed, beside the largest base, in a folder of their own.
+const BaseCatalogue& Folder() {
+    static QTemporaryDir folder;
+    static const BaseCatalogue catalogue = [] {
+        for (const auto& entry : std::filesystem::directory_iterator(TARVIK_SAMPLES_DIR)) {
+            if (entry.path().extension() == ".trv") {
+                std::filesystem::copy_file(entry.path(), folder.filePath(QString::fromStdString(entry.path().filename())).toStdString());
+            }
+        }
+        BaseContent content;
+        content.HeaderLines = {"id=largest", "name=Largest", "items=цитата,цитаты,цитат"};
+        content.Items = bench::MakeLargestItems();
+        std::ofstream(folder.filePath("largest.trv").toStdString(), std::ios::binary) << *WriteBase(content);
+        return CatalogueFromFolder(folder.path().toStdString());
+    }();
+    return catalogue;
+}
+
+CatalogueSearch& Loaded() {
+    static CatalogueSearch search = [] {
+        CatalogueSearch loaded(Folder());
+        loaded.LoadAll();
+        return loaded;
+    }();
+    return search;
+}
+
+void BM_LoadAllBases(benchmark::State& state) {
+    for (auto _ : state) {
+        CatalogueSearch search(Folder());
+        search.LoadAll();
+        benchmark::DoNotOptimize(search);
+    }
+    state.counters["bases"] = Folder().Count();
+}
+
+// A search once the bases are loaded; hits counts what it found.
+void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
+    const std::string pattern = SearchPatternOf(text);
+    std::size_t hits = 0;
+    for (auto _ : state) hits = Loaded().FindAll(pattern).size();
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+// From the search confirmed to the window of its hits painted.
+void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
+    const std::string pattern = SearchPatternOf(text);
+    for (auto _ : state) {
+        ui::SearchHitsWindow window(Folder(), Loaded(), Loaded().FindAll(pattern), [](const CatalogueHit&) {}, nullptr);
+        window.show();
+        window.repaint();
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_LoadAllBases)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAllBases, plain_no_hit, u"зебрах")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAllBases, plain_common, u"на")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAllBases, mask_question, u"к?т")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAllBases, mask_stars, u"а*б*в")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchToHitsShown, plain_common, u"на")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchToHitsShown, mask_question, u"к?т")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvik
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
