@@ -65,7 +65,8 @@ void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
 void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
     const std::string pattern = SearchPatternOf(text);
     for (auto _ : state) {
-        ui::SearchHitsWindow window(Folder(), Loaded(), Loaded().FindAll(pattern), [](const CatalogueHit&) {}, nullptr);
+        ui::SearchHitsWindow window(Folder(), Loaded(), Loaded().FindAll(pattern), false, [](const CatalogueHit&) {},
+                                    nullptr);
         window.show();
         window.repaint();
         QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "base/header.h"
 #include "reader/ansi.h"
 #include "reader/html_to_text.h"
+#include "reader/obscene_filter.h"
 #include "text/cp1251.h"
 
 namespace tarvik {
@@ -41,16 +42,19 @@ std::string_view CatalogueSearch::Item(const CatalogueHit& hit) const {
     return bases_[hit.BaseIndex]->Items[static_cast<std::size_t>(hit.Item)];
 }
 
-std::u16string FirstLine(std::string_view headerText, std::string_view item) {
+std::u16string FirstLine(std::string_view headerText, std::string_view item, bool stars) {
     std::u16string text = DecodeBaseText(item);
     if (HasOption(headerText, "html")) {
         // The converter never keeps the last character of what it is given.
         text = HtmlToPlainText(text + u' ');
         const std::size_t start = text.find_first_not_of(u"\r\n ");
         text.erase(0, std::min(start, text.size()));
-        return text.substr(0, text.find_first_of(u"\r\n"));
+        text.erase(std::min(text.find_first_of(u"\r\n"), text.size()));
+    } else {
+        text.erase(std::min(text.find(u'|'), text.size()));
     }
-    return text.substr(0, text.find(u'|'));
+    if (stars) MaskObsceneText(text);
+    return text;
 }
 
 }  // namespace tarvik

@@ -52,7 +52,8 @@ private:
     std::vector<std::unique_ptr<Base>> bases_;  // heap-held: each SearchText refers to its Items
 };
 
-// What a list of hits shows of an item: its first line, as text. HTML items lose their markup.
-std::u16string FirstLine(std::string_view headerText, std::string_view item);
+// What a list of hits shows of an item: its first line, as text, starred when stars is set.
+// HTML items lose their markup.
+std::u16string FirstLine(std::string_view headerText, std::string_view item, bool stars);
 
 }  // namespace tarvik

@@ -1,6 +1,9 @@
 #include "reader/favourites.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -109,6 +112,16 @@ bool Favourites::Toggle(const Favourite& favourite) {
     if (!WriteWhole(file_, text)) return false;
     list_ = std::move(changed);
     return true;
+}
+
+std::string Favourites::ChangedOn() const {
+    struct stat status {};
+    if (stat(file_.c_str(), &status) != 0) return {};
+    struct tm local {};
+    localtime_r(&status.st_mtime, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%d.%m.%Y", &local);
+    return date;
 }
 
 void Favourites::Load() const {

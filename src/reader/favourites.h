@@ -41,6 +41,9 @@ public:
 
     const std::vector<Favourite>& List() const;
     bool Contains(const Favourite& favourite) const;
+    // The local date the file last changed, as bases write theirs ("13.12.2026"); empty
+    // without a file.
+    std::string ChangedOn() const;
     // Adds favourite at the end, or removes it when it is one already, and writes the file.
     // False when the file cannot hold it or cannot be written; nothing changes then.
     bool Toggle(const Favourite& favourite);

@@ -20,7 +20,8 @@ const TOneBase* BaseWithId(const BaseCatalogue& catalogue, const std::string& id
 
 }  // namespace
 
-FavouritesReading ReadFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue) {
+FavouritesReading ReadFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue,
+                                 const std::string& date) {
     FavouritesReading reading;
     std::string text;
     bool obscene = false;
@@ -41,7 +42,7 @@ FavouritesReading ReadFavourites(const std::vector<Favourite>& favourites, const
     }
     reading.PageHeader = Cp1251(u"name=Избранное\r\ndescr=Тексты, которые вы отметили\r\n"
                                 u"items=текст,текста,текстов\r\noptions=noshuffle") +
-                         (obscene ? ",obscene" : "") + "\r\ncount=" + std::to_string(favourites.size()) + "\r\n";
+                         (obscene ? ",obscene" : "") + "\r\ncount=" + std::to_string(favourites.size()) + "\r\ndate=" + date + "\r\n";
     return reading;
 }
 

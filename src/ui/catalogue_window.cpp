@@ -171,9 +171,13 @@ void CatalogueWindow::SearchAllBases() {
         QtMessageBox(this).Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
     }
+    // The filter mode as the next reader would load it.
+    const StoredValue antiMat = settings_.Read("AntiMat");
+    const bool stars = antiMat.State == StoredValue::Kind::Absent ? program_.Settings.AntiMat == AntiMatMode::Stars
+                                                                   : antiMat.Number == 1;
     bool failed = false;
     SearchHitsWindow* shown = nullptr;
-    SearchHitsWindow window(catalogue_, *search_, std::move(hits),
+    SearchHitsWindow window(catalogue_, *search_, std::move(hits), stars,
                             [this, &failed, &shown](const CatalogueHit& hit) {
                                 failed = !ShowReader(shown, [&hit](ReaderWindow& reader) {
                                     return reader.OpenAt(hit.BaseIndex, hit.Item);

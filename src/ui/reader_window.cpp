@@ -177,7 +177,7 @@ bool ReaderWindow::OpenAt(int index, std::int32_t item) {
 }
 
 void ReaderWindow::OpenFavourites() {
-    FavouritesReading reading = ReadFavourites(program_.Favourites.List(), catalogue_);
+    FavouritesReading reading = ReadFavourites(program_.Favourites.List(), catalogue_, program_.Favourites.ChangedOn());
     favourites_ = true;
     favouriteIds_ = std::move(reading.BaseIds);
     reader_ = std::make_unique<Reader>(program_, std::move(reading.State),

@@ -17,8 +17,8 @@ namespace {
 class HitsModel final : public QAbstractListModel {
 public:
     HitsModel(const BaseCatalogue& catalogue, const CatalogueSearch& search, const std::vector<CatalogueHit>& hits,
-              QObject* parent)
-        : QAbstractListModel(parent), catalogue_(catalogue), search_(search), hits_(hits) {}
+              bool stars, QObject* parent)
+        : QAbstractListModel(parent), catalogue_(catalogue), search_(search), hits_(hits), stars_(stars) {}
 
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(hits_.size());
@@ -29,19 +29,20 @@ public:
         const CatalogueHit& hit = hits_[static_cast<std::size_t>(index.row())];
         const TOneBase& base = catalogue_.Bases[hit.BaseIndex];
         return ToQString(DecodeBaseText(base.Name)) + QStringLiteral(" — ") +
-               ToQString(FirstLine(base.HeaderText, search_.Item(hit))).simplified();
+               ToQString(FirstLine(base.HeaderText, search_.Item(hit), stars_)).simplified();
     }
 
 private:
     const BaseCatalogue& catalogue_;
     const CatalogueSearch& search_;
     const std::vector<CatalogueHit>& hits_;
+    bool stars_;
 };
 
 }  // namespace
 
 SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search,
-                                   std::vector<CatalogueHit> hits, Opener open, QWidget* parent)
+                                   std::vector<CatalogueHit> hits, bool stars, Opener open, QWidget* parent)
     : QDialog(parent), hits_(std::move(hits)), open_(std::move(open)), list_(new QListView(this)) {
     setObjectName("SearchHitsWindow");
     setWindowTitle(QStringLiteral("Тарвик"));
@@ -49,7 +50,7 @@ SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const Catalog
 
     list_->setObjectName("HitList");
     list_->setAccessibleName(QStringLiteral("Найденные тексты"));
-    list_->setModel(new HitsModel(catalogue, search, hits_, this));
+    list_->setModel(new HitsModel(catalogue, search, hits_, stars, this));
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

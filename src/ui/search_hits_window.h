@@ -21,9 +21,10 @@ class SearchHitsWindow final : public QDialog {
 public:
     using Opener = std::function<void(const CatalogueHit&)>;
 
-    // catalogue and search must outlive the window; open is called with the hit chosen.
+    // catalogue and search must outlive the window; open is called with the hit chosen. stars:
+    // the lines are starred, as the reader's pages are in stars mode.
     SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search, std::vector<CatalogueHit> hits,
-                     Opener open, QWidget* parent);
+                     bool stars, Opener open, QWidget* parent);
 
     QListView* HitList() const { return list_; }
 

@@ -56,13 +56,14 @@ struct LineCase {
     std::string options;
     std::string item;
     std::string line;
+    bool stars = false;
 };
 
 class HitLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(HitLine, IsTheFirstLineOfTheItemAsText) {
     const std::string header = "id=x\r\noptions=" + GetParam().options + "\r\n";
-    EXPECT_EQ(Utf16ToUtf8(FirstLine(header, Cp1251(GetParam().item))), GetParam().line);
+    EXPECT_EQ(Utf16ToUtf8(FirstLine(header, Cp1251(GetParam().item), GetParam().stars)), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LineCase{"plain text up to its first break", "", "Заголовок|и текст", "Заголовок"},
                     LineCase{"plain text of one line", "header", "Одна строка", "Одна строка"},
                     LineCase{"html without its markup", "html", "<b>Жирный</b> текст<br>дальше", "Жирный текст"},
-                    LineCase{"html that starts with a break", "html", "<br>Абзац<br>второй", "Абзац"}),
+                    LineCase{"html that starts with a break", "html", "<br>Абзац<br>второй", "Абзац"},
+                    LineCase{"starred in stars mode", "", "Ну, блять!|и всё", "Ну, бл*ть!", true},
+                    LineCase{"as it is with the filter off", "", "Ну, блять!|и всё", "Ну, блять!", false}),
     test::NameByWhat());
 
 }  // namespace

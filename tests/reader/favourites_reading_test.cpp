@@ -23,7 +23,7 @@ protected:
     }
 
     std::unique_ptr<Reader> Read(const std::vector<Favourite>& favourites) {
-        FavouritesReading reading = ReadFavourites(favourites, catalogue_);
+        FavouritesReading reading = ReadFavourites(favourites, catalogue_, "13.12.2026");
         ids_ = reading.BaseIds;
         return std::make_unique<Reader>(program_, std::move(reading.State),
                                         GatheredHeaders{reading.PageHeader, reading.ItemHeaders},
@@ -55,6 +55,7 @@ TEST_F(FavouritesReadingTest, ReadsEachFavouriteWithItsOwnBasesOptions) {
     EXPECT_NE(Shown().find("Избранное"), std::string::npos);
     EXPECT_NE(Shown().find("Тексты, которые вы отметили"), std::string::npos);
     EXPECT_NE(Shown().find("В базе 3 текста."), std::string::npos);
+    EXPECT_NE(Shown().find("База обновлена 13.12.2026"), std::string::npos);
     EXPECT_NE(Shown().find("Внимание!"), std::string::npos) << "a favourite comes from a coarse base";
 
     reader->ShowAt(0);

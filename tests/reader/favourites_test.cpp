@@ -53,12 +53,14 @@ TEST(FavouritesStore, KeepsTheOrderAddedAndWritesEveryChange) {
     const auto file = dir / "tarvik" / "favourites.txt";
     Favourites store(file);
     EXPECT_TRUE(store.List().empty());
+    EXPECT_EQ(store.ChangedOn(), "");
     const Favourite first{"a", Cp1251("первый")};
     const Favourite second{"b", Cp1251("второй|текст")};
     EXPECT_TRUE(store.Toggle(second));
     EXPECT_TRUE(store.Toggle(first));
     EXPECT_EQ(test::ReadFile(file), "b\tвторой|текст\na\tпервый\n");
     EXPECT_TRUE(store.Contains(first));
+    EXPECT_EQ(store.ChangedOn().size(), 10u) << store.ChangedOn();
 
     EXPECT_TRUE(store.Toggle(second));
     EXPECT_FALSE(store.Contains(second));
