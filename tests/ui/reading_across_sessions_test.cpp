@@ -253,6 +253,26 @@ private slots:
         QCOMPARE(window.focusWidget(), window.BaseList());
     }
 
+    // In stars mode, as the next reader would load it, the list stars what its pages would.
+    void theListOfHitsStarsCoarseWordsInStarsMode() {
+        tarvik::test::WriteFile(dir->path() / "r.trv", tarvik::test::MakeBase("r", {Cp("Ну блять, кот!")}));
+        const tarvik::BaseCatalogue withCoarse = tarvik::CatalogueFromFolder(dir->path());
+        store.Write("AntiMat", 1);
+        CatalogueWindow window(*program, store, QUrl());
+        QVERIFY(window.ShowCatalogue(withCoarse));
+        QString row;
+        tarvik::test::AnswerNextSearch("ну", "Найти");
+        tarvik::test::WhenModal([&row](QWidget* modal) {
+            auto* hits = qobject_cast<SearchHitsWindow*>(modal);
+            if (!hits) return false;
+            row = hits->HitList()->model()->index(0, 0).data().toString();
+            hits->reject();
+            return true;
+        });
+        window.SearchAllBases();
+        QCOMPARE(row, QString("Base r — Ну бл*ть, кот!"));
+    }
+
     void aSearchWithoutHitsSaysSo() {
         CatalogueWindow window(*program, store, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
