@@ -11,10 +11,10 @@
 
 #include "base/header.h"
 #include "base/item_loading.h"
+#include "reader/favourites_reading.h"
 #include "reader/html_to_text.h"
 #include "reader/page_renderer.h"
 #include "reader/reader.h"
-#include "reader/favourites_reading.h"
 #include "reader/reader_settings.h"
 #include "reader/reading_place.h"
 #include "web/html_view.h"
