@@ -1,8 +1,10 @@
 #include "ui/search_hits_window.h"
 
 #include <QAbstractListModel>
+#include <QAction>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "text/cp1251.h"
@@ -43,7 +45,11 @@ private:
 
 SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search,
                                    std::vector<CatalogueHit> hits, bool stars, Opener open, QWidget* parent)
-    : QDialog(parent), hits_(std::move(hits)), open_(std::move(open)), list_(new QListView(this)) {
+    : QDialog(parent),
+      hits_(std::move(hits)),
+      open_(std::move(open)),
+      list_(new QListView(this)),
+      menu_(new QMenu(this)) {
     setObjectName("SearchHitsWindow");
     setWindowTitle(QStringLiteral("Тарвик"));
     setFont(widgets::WindowFont());
@@ -59,10 +65,15 @@ SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const Catalog
     list_->installEventFilter(this);
     connect(list_, &QListView::doubleClicked, this, &SearchHitsWindow::OpenCurrent);
 
+    menu_->setObjectName("hitsMenu");
+    QAction* openEntry = menu_->addAction(QStringLiteral("&Открыть"), this, &SearchHitsWindow::OpenCurrent);
+    openEntry->setData(OpenTag);
+    menu_->addSeparator();
+    menu_->addAction(QStringLiteral("За&крыть"), this, &QDialog::reject)->setData(CloseTag);
+
     auto* keys = new widgets::SoftKeyBar(this);
-    keys->SetLeftKey(QStringLiteral("Закрыть"));
-    keys->SetRightKey(QStringLiteral("Открыть"));
-    connect(keys, &widgets::SoftKeyBar::leftPressed, this, &QDialog::reject);
+    keys->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu_);
+    keys->SetRightKey(QStringLiteral("Открыть"), OpenTag);
     connect(keys, &widgets::SoftKeyBar::rightPressed, this, &SearchHitsWindow::OpenCurrent);
 
     auto* layout = widgets::EdgeToEdgeColumn(this);

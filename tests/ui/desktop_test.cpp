@@ -25,6 +25,7 @@
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
+#include "ui/search_hits_window.h"
 #include "ui_test_support.h"
 #include "web/about_window.h"
 #include "web/html_view.h"
@@ -33,6 +34,7 @@
 
 using tarvik::ui::CatalogueWindow;
 using tarvik::ui::ReaderWindow;
+using tarvik::ui::SearchHitsWindow;
 using tarvik::web::HtmlView;
 
 namespace {
@@ -84,6 +86,9 @@ private slots:
                                                               "a_five", {"one", "two", "three", "four", "five"}, "noshuffle"));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
+        search = std::make_unique<tarvik::CatalogueSearch>(catalogue);
+        hits = search->FindAll(tarvik::SearchPatternOf(u"*"));
+        QCOMPARE(int(hits.size()), 5);
     }
 
     void init() {
@@ -112,6 +117,7 @@ private slots:
         QTest::newRow("Ctrl+W") << QKeySequence(QKeySequence::Close) << 2 << "closed";
         QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape) << 2 << "closed";
         QTest::newRow("Ctrl+C") << QKeySequence(QKeySequence::Copy) << 2 << "copied four";
+        QTest::newRow("Ctrl+D") << QKeySequence(Qt::CTRL | Qt::Key_D) << 2 << "favourite four";
         QTest::newRow("F10") << QKeySequence(Qt::Key_F10) << 2 << "menu";
         QTest::newRow("Menu") << QKeySequence(Qt::Key_Menu) << 2 << "menu";
         QTest::newRow("Shift+F10") << QKeySequence(Qt::SHIFT | Qt::Key_F10) << 2 << "menu";
@@ -154,6 +160,12 @@ private slots:
             QVERIFY(!window.isVisible());
         } else if (what == "copied") {
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), value, 5000);
+        } else if (what == "favourite") {
+            QVERIFY(window.Action(ReaderWindow::FavouriteTag)->isChecked());
+            QCOMPARE(program.Favourites.List(), std::vector<tarvik::Favourite>({{"a_five", value.toStdString()}}));
+            QTest::keySequence(window.focusWidget(), keys);
+            QVERIFY(!window.Action(ReaderWindow::FavouriteTag)->isChecked());
+            QVERIFY(program.Favourites.List().empty());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
             QCOMPARE(ShownMenu(), window.findChild<QMenu*>("readerMenu"));
@@ -240,6 +252,82 @@ private slots:
         });
         QCOMPARE(window->exec(), 1);
         QVERIFY(pressed);
+    }
+
+    void hitsWindowKeys_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Enter") << QKeySequence(Qt::Key_Return) << "opened two";
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape) << "closed";
+        QTest::newRow("Ctrl+C") << QKeySequence(QKeySequence::Copy) << "copied Base a_five — two";
+        QTest::newRow("F10") << QKeySequence(Qt::Key_F10) << "menu";
+        QTest::newRow("Menu") << QKeySequence(Qt::Key_Menu) << "menu";
+        QTest::newRow("Shift+F10") << QKeySequence(Qt::SHIFT | Qt::Key_F10) << "menu";
+    }
+
+    // Keys pressed on the list of hits, which holds the focus, on its second row.
+    void hitsWindowKeys() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, effect);
+        QStringList opened;
+        SearchHitsWindow window = HitsWindow(opened);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.focusWidget(), window.HitList());
+        QTest::keyClick(window.HitList(), Qt::Key_Down);
+        QTest::keySequence(window.HitList(), keys);
+
+        const QString value = effect.section(' ', 1);
+        if (effect.startsWith("opened")) {
+            QCOMPARE(opened, QStringList({value}));
+            QVERIFY(window.isVisible());
+        } else if (effect == "closed") {
+            QVERIFY(!window.isVisible());
+        } else if (effect.startsWith("copied")) {
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), value, 5000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
+            QCOMPARE(ShownMenu(), window.Menu());
+            VerifyMenuAboveKey(ShownMenu(), Key(&window, "leftSoftKey"));
+        }
+        window.close();
+    }
+
+    // Tab leaves the list for the soft keys; Enter and Space press them, and the menu's entries
+    // open the row or close the window.
+    void hitsWindowSoftKeysFromTheKeyboard() {
+        QStringList opened;
+        SearchHitsWindow window = HitsWindow(opened);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.focusWidget(), Key(&window, "leftSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.focusWidget(), Key(&window, "rightSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        QCOMPARE(opened, QStringList({"one"}));
+        QCOMPARE(window.focusWidget(), window.HitList());
+        QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(window.focusWidget(), Key(&window, "rightSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+        QCOMPARE(opened, QStringList({"one", "one"}));
+        QCOMPARE(window.focusWidget(), window.HitList());
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.focusWidget(), Key(&window, "leftSoftKey"));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
+        QStringList entries;
+        for (QAction* action : ShownMenu()->actions()) entries << action->text();
+        QCOMPARE(entries, QStringList({"&Открыть", "", "За&крыть"}));
+        QTest::keyClick(ShownMenu(), Qt::Key_Return);
+        QCOMPARE(opened, QStringList({"one", "one", "one"}));
+        Key(&window, "leftSoftKey")->setFocus();
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
+        QTest::sendKeyEvent(QTest::Click, ShownMenu(), Qt::Key(u'К'), QStringLiteral("к"), Qt::NoModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     }
 
     void searchDialogWaysOut_data() {
@@ -352,7 +440,7 @@ private slots:
 
     void everyWindowFitsAndNamesItsControls_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"catalogue", "reader", "search", "about", "update", "online"})
+        for (const char* kind : {"catalogue", "reader", "search", "hits", "about", "update", "online"})
             QTest::newRow(kind) << kind;
     }
 
@@ -372,6 +460,9 @@ private slots:
             window = std::move(reader);
         } else if (kind == "search") {
             window = std::make_unique<tarvik::ui::SearchDialog>(nullptr);
+        } else if (kind == "hits") {
+            window = std::make_unique<SearchHitsWindow>(catalogue, *search, hits, false,
+                                                        [](const tarvik::CatalogueHit&) {}, nullptr);
         } else {
             window = MakeWebWindow(kind);
         }
@@ -399,10 +490,21 @@ private:
         return std::make_unique<tarvik::web::OnlineWindow>(NoSite());
     }
 
+    // The list of every item of the base; opening a row notes the item's text in opened.
+    SearchHitsWindow HitsWindow(QStringList& opened) {
+        return SearchHitsWindow(catalogue, *search, hits, false,
+                                [this, &opened](const tarvik::CatalogueHit& hit) {
+                                    opened << QString::fromStdString(std::string(search->Item(hit)));
+                                },
+                                nullptr);
+    }
+
     QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
+    std::unique_ptr<tarvik::CatalogueSearch> search;  // every item of the base is a hit
+    std::vector<tarvik::CatalogueHit> hits;
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
 };
