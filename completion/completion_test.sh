@@ -27,6 +27,8 @@ expect "tarvik-base random --s" "--seed --stars"
 expect "tarvik-base find --a" "--all"
 expect "tarvik-base list " "B.TRV a.trv folder"
 expect "tarvik-base pack n" "notes.txt"
+expect "tarvik-base f" "favourites find"
+expect "tarvik-base favourites n" "notes.txt"
 expect "tarvik-base unpack a.trv -o n" "notes.txt"
 expect "tarvik-base items --base " ""
 exit $failed

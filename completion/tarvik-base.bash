@@ -2,7 +2,7 @@
 
 _tarvik_base_options() {
     case $1 in
-        list | check) echo "--help" ;;
+        list | check | favourites) echo "--help" ;;
         header) echo "--base --help" ;;
         items) echo "--base --order --help" ;;
         pack) echo "-o --output --replace --help" ;;
@@ -19,7 +19,7 @@ _tarvik_base_options() {
 _tarvik_base() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="list header items check pack unpack import-fortune append page text find random help"
+    local commands="list header items check pack unpack import-fortune append page text find random favourites help"
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
         mapfile -t COMPREPLY < <(compgen -W "$commands --help --version" -- "$cur")
@@ -44,9 +44,10 @@ _tarvik_base() {
         mapfile -t COMPREPLY < <(compgen -W "$(_tarvik_base_options "$command")" -- "$cur")
         return
     fi
-    # Sources and fortune files are any files; elsewhere base files, folders and executables.
+    # Sources, fortune and favourites files are any files; elsewhere base files, folders and
+    # executables.
     case $command in
-        pack | import-fortune | append) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+        pack | import-fortune | append | favourites) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
         *)
             mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X '!*.[Tt][Rr][Vv]' -- "$cur")
             ;;

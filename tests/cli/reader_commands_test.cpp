@@ -122,11 +122,14 @@ TEST_F(ReaderCommandsTest, WrongArgumentsFailWithOneLine) {
 }
 
 // The favourites print as items prints a base, the base id in place of the index; a line that
-// holds no favourite is left out, and a user without a favourites file has none.
+// holds no favourite is left out and counted, and a user without a favourites file has none.
 TEST_F(ReaderCommandsTest, FavouritesPrintOneALineWithTheirBaseId) {
-    test::WriteFile(dir / "favourites.txt", "rude\tВот сука!\r\nnot a favourite\nкоты\tКот|учёный\n");
-    EXPECT_EQ(Tool({"favourites", (dir / "favourites.txt").string()}), "rude\tВот сука!\nкоты\tКот|учёный\n");
-    EXPECT_EQ(Failure({"favourites", (dir / "none.txt").string()}).rfind("cannot open", 0), 0u);
+    const std::string file = (dir / "favourites.txt").string();
+    test::WriteFile(file, "rude\tВот сука!\r\nnot a favourite\nкоты\tКот|учёный\n");
+    const test::ToolRun run = test::RunToolWith({"favourites", file});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "rude\tВот сука!\nкоты\tКот|учёный\n");
+    EXPECT_EQ(run.Err, "tarvik-base: warning: 1 line of " + file + " holds no favourite and is left out\n");
 
     const char* data = getenv("XDG_DATA_HOME");
     const std::string old = data ? data : "";
