@@ -55,7 +55,7 @@ void BM_LoadAllBases(benchmark::State& state) {
 
 // A search once the bases are loaded; hits counts what it found.
 void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
-    const std::string pattern = SearchPatternOf(text);
+    const std::string pattern = SearchPattern(text);
     std::size_t hits = 0;
     for (auto _ : state) hits = Loaded().FindAll(pattern).size();
     state.counters["hits"] = static_cast<double>(hits);
@@ -63,7 +63,7 @@ void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
 
 // From the search confirmed to the window of its hits painted.
 void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
-    const std::string pattern = SearchPatternOf(text);
+    const std::string pattern = SearchPattern(text);
     for (auto _ : state) {
         ui::SearchHitsWindow window(Folder(), Loaded(), Loaded().FindAll(pattern), false, [](const CatalogueHit&) {},
                                     nullptr);

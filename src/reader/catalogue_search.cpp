@@ -1,18 +1,11 @@
 #include "reader/catalogue_search.h"
 
 #include "base/header.h"
-#include "reader/ansi.h"
 #include "reader/html_to_text.h"
 #include "reader/obscene_filter.h"
 #include "text/cp1251.h"
 
 namespace tarvik {
-
-std::string SearchPatternOf(std::u16string_view text) {
-    std::string pattern = UpperAnsi(ToAnsi(text));
-    if (pattern.find_first_of("*?") != std::string::npos) pattern = "*" + pattern + "*";
-    return pattern;
-}
 
 void CatalogueSearch::LoadAll() {
     if (loaded_) return;

@@ -12,10 +12,6 @@
 
 namespace tarvik {
 
-// The user's search text as the search holds it: in code page 1251, upper-cased, and wrapped
-// in '*' when it holds a mask.
-std::string SearchPatternOf(std::u16string_view text);
-
 // An item found by a search through every base.
 struct CatalogueHit {
     int BaseIndex = 0;
@@ -34,7 +30,7 @@ public:
     // Loads every base; one that fails to load holds no items.
     void LoadAll();
 
-    // The items that hold pattern (as SearchPatternOf gives it), in catalogue order, then in
+    // The items that hold pattern (as SearchPattern gives it), in catalogue order, then in
     // stored order; loads the bases first when they are not yet.
     std::vector<CatalogueHit> FindAll(std::string_view pattern);
 

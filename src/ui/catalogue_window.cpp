@@ -158,7 +158,7 @@ void CatalogueWindow::SearchAllBases() {
     SearchDialog dialog(this);
     ShowModally(dialog);
     if (dialog.Result() != DialogResult::Find) return;
-    const std::string pattern = SearchPatternOf(dialog.Text());
+    const std::string pattern = SearchPattern(dialog.Text());
     if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
     if (!search_->Loaded()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -24,7 +24,7 @@ protected:
     }
 
     std::vector<CatalogueHit> Find(std::string_view text) {
-        return search_.FindAll(SearchPatternOf(Utf16(text)));
+        return search_.FindAll(SearchPattern(Utf16(text)));
     }
 
     test::TempDir dir_;
@@ -46,9 +46,9 @@ TEST_F(CatalogueSearchTest, FindsInEveryBaseInCatalogueThenStoredOrder) {
 }
 
 TEST(SearchPattern, IsTheReadersPattern) {
-    EXPECT_EQ(SearchPatternOf(u"кот"), Cp1251("КОТ"));
-    EXPECT_EQ(SearchPatternOf(u"к?т"), Cp1251("*К?Т*"));
-    EXPECT_EQ(SearchPatternOf(u"*"), "***");
+    EXPECT_EQ(SearchPattern(u"кот"), Cp1251("КОТ"));
+    EXPECT_EQ(SearchPattern(u"к?т"), Cp1251("*К?Т*"));
+    EXPECT_EQ(SearchPattern(u"*"), "***");
 }
 
 struct LineCase {

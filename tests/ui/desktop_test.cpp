@@ -87,7 +87,7 @@ private slots:
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
         search = std::make_unique<tarvik::CatalogueSearch>(catalogue);
-        hits = search->FindAll(tarvik::SearchPatternOf(u"*"));
+        hits = search->FindAll(tarvik::SearchPattern(u"*"));
         QCOMPARE(int(hits.size()), 5);
     }
 
