@@ -3,6 +3,7 @@
 #include "base/header.h"
 #include "reader/html_to_text.h"
 #include "reader/obscene_filter.h"
+#include "reader/page_renderer.h"
 #include "text/cp1251.h"
 
 namespace tarvik {
@@ -36,15 +37,18 @@ std::string_view CatalogueSearch::Item(const CatalogueHit& hit) const {
 }
 
 std::u16string FirstLine(std::string_view headerText, std::string_view item, bool stars) {
+    // A row shows no more of an item than its page would; a row is drawn each time it comes
+    // into view, and an item may be megabytes long.
+    item = item.substr(0, kMaxPageItemBytes);
+    const bool html = HasOption(headerText, "html");
+    if (!html) item = item.substr(0, item.find('|'));
     std::u16string text = DecodeBaseText(item);
-    if (HasOption(headerText, "html")) {
+    if (html) {
         // The converter never keeps the last character of what it is given.
         text = HtmlToPlainText(text + u' ');
         const std::size_t start = text.find_first_not_of(u"\r\n ");
         text.erase(0, std::min(start, text.size()));
         text.erase(std::min(text.find_first_of(u"\r\n"), text.size()));
-    } else {
-        text.erase(std::min(text.find(u'|'), text.size()));
     }
     if (stars) MaskObsceneText(text);
     return text;

@@ -49,7 +49,7 @@ private:
 };
 
 // What a list of hits shows of an item: its first line, as text, starred when stars is set.
-// HTML items lose their markup.
+// HTML items lose their markup; no more of an item is read than its page shows.
 std::u16string FirstLine(std::string_view headerText, std::string_view item, bool stars);
 
 }  // namespace tarvik

@@ -13,9 +13,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+#include <new>
 
 #include "base/base_adding.h"
+#include "reader/reader.h"
 #include "reader/reading_place.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
@@ -152,21 +155,14 @@ bool CatalogueWindow::ShowReader(QDialog* over, const std::function<bool(ReaderW
     return true;
 }
 
-// The bases are loaded for the first search and kept for the next ones.
 void CatalogueWindow::SearchAllBases() {
     if (catalogue_.Bases.empty() || shownOver_) return;
     SearchDialog dialog(this);
     ShowModally(dialog);
     if (dialog.Result() != DialogResult::Find) return;
-    const std::string pattern = SearchPattern(dialog.Text());
-    if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
-    if (!search_->Loaded()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        search_->LoadAll();
-        QApplication::restoreOverrideCursor();
-    }
-    std::vector<CatalogueHit> hits = search_->FindAll(pattern);
+    std::optional<std::vector<CatalogueHit>> found = FindInEveryBase(SearchPattern(dialog.Text()));
+    if (!found) return;
+    std::vector<CatalogueHit> hits = std::move(*found);
     if (hits.empty()) {
         QtMessageBox(this).Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
@@ -189,6 +185,25 @@ void CatalogueWindow::SearchAllBases() {
     ShowModally(window);
     // As from the list, a base that fails to load ends the program.
     if (failed) close();
+}
+
+// The bases are loaded for the first search and kept for the next ones. Memory short for them
+// is said, and the next search loads them afresh.
+std::optional<std::vector<CatalogueHit>> CatalogueWindow::FindInEveryBase(const std::string& pattern) {
+    try {
+        if (!search_) search_ = std::make_unique<CatalogueSearch>(*catalogue_);
+        if (!search_->Loaded()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            search_->LoadAll();
+        }
+        return search_->FindAll(pattern);
+    } catch (const std::bad_alloc&) {
+        search_.reset();
+        QtMessageBox(this).Show(Reader::kSearchFailed, MessageIcon::Error);
+        return std::nullopt;
+    }
 }
 
 // While there are favourites the first row reads them; the selection stays on its base.

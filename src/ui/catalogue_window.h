@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/catalogue.h"
 #include "reader/catalogue_search.h"
@@ -92,6 +95,9 @@ private:
     // Opens a reader filled by open over the catalogue, or over the window over when given;
     // false when its base fails to load, after saying so.
     bool ShowReader(QDialog* over, const std::function<bool(ReaderWindow&)>& open);
+    // The hits of pattern (as SearchPattern gives it) in every base; nothing, after saying so,
+    // when memory is short for them.
+    std::optional<std::vector<CatalogueHit>> FindInEveryBase(const std::string& pattern);
     // The row "Избранное" heads the list while there are favourites.
     void ShowFavouritesRow();
 

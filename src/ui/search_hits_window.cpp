@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <new>
 
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
@@ -30,8 +31,14 @@ public:
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
         const CatalogueHit& hit = hits_[static_cast<std::size_t>(index.row())];
         const TOneBase& base = catalogue_.Bases[hit.BaseIndex];
-        return ToQString(DecodeBaseText(base.Name)) + QStringLiteral(" — ") +
-               ToQString(FirstLine(base.HeaderText, search_.Item(hit), stars_)).simplified();
+        // Rows are made while the list paints, where no exception may go: a row that memory is
+        // short for stays empty.
+        try {
+            return ToQString(DecodeBaseText(base.Name)) + QStringLiteral(" — ") +
+                   ToQString(FirstLine(base.HeaderText, search_.Item(hit), stars_)).simplified();
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/fixtures.h"
+#include "reader/page_renderer.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -73,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"html without its markup", "html", "<b>Жирный</b> текст<br>дальше", "Жирный текст"},
                     LineCase{"html that starts with a break", "html", "<br>Абзац<br>второй", "Абзац"},
                     LineCase{"starred in stars mode", "", "Ну, блять!|и всё", "Ну, бл*ть!", true},
-                    LineCase{"as it is with the filter off", "", "Ну, блять!|и всё", "Ну, блять!", false}),
+                    LineCase{"as it is with the filter off", "", "Ну, блять!|и всё", "Ну, блять!", false},
+                    LineCase{"a long line as far as its page shows it", "", std::string(kMaxPageItemBytes + 9, 'a') + "|b",
+                             std::string(kMaxPageItemBytes, 'a')}),
     test::NameByWhat());
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QListView>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -7,8 +8,10 @@
 #include "reader/page_renderer.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
+#include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
+#include "ui/search_hits_window.h"
 #include "ui_test_support.h"
 
 using tarvik::ui::ReaderWindow;
@@ -60,6 +63,41 @@ private slots:
         QVERIFY(window.isVisible());
         window.Action(ReaderWindow::NextTag)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("last"), 5000);
+        window.close();
+    }
+
+    // Memory short for loading every base to search them is said in a message box; the catalogue
+    // stays, and the next search loads them afresh. A hit in an item longer than a page lists
+    // as much of it as the page shows.
+    void memoryShortForASearchThroughEveryBaseIsReported() {
+        tarvik::ui::CatalogueWindow window(program, settings, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        tarvik::test::AnswerNextSearch("a", "Найти");
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        {
+            // The long item's text loads; its upper-cased copy for the search, a byte longer,
+            // does not.
+            tarvik::test::AllocationLimit limit(std::size_t(catalogue.Bases[0].UnpackedSize) + 1);
+            window.SearchAllBases();
+        }
+        QCOMPARE(seen.text, tarvik::ui::ToQString(tarvik::Reader::kSearchFailed));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY(window.isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+
+        QString row;
+        tarvik::test::AnswerNextSearch("a", "Найти");
+        tarvik::test::WhenModal([&row](QWidget* modal) {
+            auto* hits = qobject_cast<tarvik::ui::SearchHitsWindow*>(modal);
+            if (!hits) return false;
+            row = hits->HitList()->model()->index(0, 0).data().toString();
+            hits->reject();
+            return true;
+        });
+        window.SearchAllBases();
+        QCOMPARE(row, QString("Base a_long — ") + QString(qsizetype(tarvik::kMaxPageItemBytes), 'a'));
         window.close();
     }
 
