@@ -260,7 +260,8 @@ void ReaderWindow::RunCommand(int tag) {
             view_->setFocus();
             break;
         case FavouriteTag:
-            if (const std::optional<Favourite> shown = ShownFavourite()) program_.Favourites.Toggle(*shown);
+            if (const std::optional<Favourite> shown = ShownFavourite(); shown && !program_.Favourites.Toggle(*shown))
+                messages_.Show(kFavouritesNotSaved, MessageIcon::Error);
             break;
         case CloseTag:
             accept();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/catalogue.h"
@@ -69,6 +70,10 @@ public:
     bool OpenAt(int index, std::int32_t item);
     // Reads the user's favourites, each with the options of its own base.
     void OpenFavourites();
+
+    // What the window says when the favourites file cannot be written; the favourites stay as
+    // they were.
+    static constexpr std::u16string_view kFavouritesNotSaved = u"Не удалось сохранить избранное.";
 
     // The menu entry or soft key with tag, for the window's users and tests.
     QAction* Action(int tag) const { return actions_.value(tag); }

@@ -138,6 +138,24 @@ private slots:
         reader.close();
     }
 
+    // A favourites file that cannot be written is said; the item stays as it was.
+    void aFavouriteThatCannotBeSavedIsReported() {
+        tarvik::test::WriteFile(dir->path() / "data", "a file where the folder should be");
+        ReaderWindow reader(*program, catalogue, store, nullptr);
+        QVERIFY(reader.Open(0));
+        reader.show();
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(reader).contains("В базе 3"), 10000);
+        reader.Action(ReaderWindow::NextTag)->trigger();
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        QTest::keyClick(&reader, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(seen.text, tarvik::ui::ToQString(ReaderWindow::kFavouritesNotSaved));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY(!reader.Action(ReaderWindow::FavouriteTag)->isChecked());
+        QVERIFY(program->Favourites.List().empty());
+        reader.close();
+    }
+
     // Off by default; on, each base opens where its reader last closed, in the same order; a
     // rebuilt base starts afresh; off again, every opening is new.
     void readingOn() {
