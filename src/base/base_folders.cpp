@@ -7,7 +7,8 @@
 namespace tarvik {
 namespace {
 
-const std::filesystem::path kBasesPath = std::filesystem::path("tarvik") / "bases";
+const std::filesystem::path kDataPath = "tarvik";
+const std::filesystem::path kBasesPath = kDataPath / "bases";
 
 std::string_view Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -20,12 +21,18 @@ bool IsAbsolute(std::string_view folder) { return !folder.empty() && folder.fron
 
 }  // namespace
 
-std::optional<std::filesystem::path> UserBasesFolder() {
+std::optional<std::filesystem::path> UserDataFolder() {
     const std::string_view dataHome = Environment("XDG_DATA_HOME");
-    if (IsAbsolute(dataHome)) return std::filesystem::path(dataHome) / kBasesPath;
+    if (IsAbsolute(dataHome)) return std::filesystem::path(dataHome) / kDataPath;
     const std::string_view home = Environment("HOME");
-    if (IsAbsolute(home)) return std::filesystem::path(home) / ".local" / "share" / kBasesPath;
+    if (IsAbsolute(home)) return std::filesystem::path(home) / ".local" / "share" / kDataPath;
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> UserBasesFolder() {
+    std::optional<std::filesystem::path> folder = UserDataFolder();
+    if (folder) *folder /= "bases";
+    return folder;
 }
 
 std::vector<std::filesystem::path> DataBasesFolders() {

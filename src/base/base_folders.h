@@ -6,8 +6,11 @@
 
 namespace tarvik {
 
-// The user's own folder of bases: $XDG_DATA_HOME/tarvik/bases, or ~/.local/share/tarvik/bases
+// The user's own folder of the program's data: $XDG_DATA_HOME/tarvik, or ~/.local/share/tarvik
 // when XDG_DATA_HOME is unset, empty or relative; nothing when neither gives an absolute path.
+std::optional<std::filesystem::path> UserDataFolder();
+
+// The user's own folder of bases: "bases" in UserDataFolder().
 std::optional<std::filesystem::path> UserBasesFolder();
 
 // The folders searched after the program's own, in order: the user's folder, then tarvik/bases

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/base_folders.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -76,15 +77,8 @@ bool CanKeep(const Favourite& favourite) {
 }
 
 std::filesystem::path FavouritesPath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path folder;
-    if (data && std::filesystem::path(data).is_absolute()) {
-        folder = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = std::filesystem::path(home ? home : "") / ".local" / "share";
-    }
-    return folder / "tarvik" / "favourites.txt";
+    const std::optional<std::filesystem::path> folder = UserDataFolder();
+    return folder ? *folder / "favourites.txt" : std::filesystem::path();
 }
 
 const std::vector<Favourite>& Favourites::List() const {

@@ -29,8 +29,8 @@ std::vector<Favourite> ParseFavourites(std::string_view text, std::vector<std::s
 // holds no tab.
 bool CanKeep(const Favourite& favourite);
 
-// $XDG_DATA_HOME/tarvik/favourites.txt; ~/.local/share stands in for an unset or relative
-// XDG_DATA_HOME.
+// favourites.txt in the user's data folder (UserDataFolder()); empty without one, so that no
+// favourite is kept.
 std::filesystem::path FavouritesPath();
 
 // The user's favourites in the order added, read from their file at the first question and

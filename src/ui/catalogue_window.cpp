@@ -191,7 +191,7 @@ void CatalogueWindow::SearchAllBases() {
 // is said, and the next search loads them afresh.
 std::optional<std::vector<CatalogueHit>> CatalogueWindow::FindInEveryBase(const std::string& pattern) {
     try {
-        if (!search_) search_ = std::make_unique<CatalogueSearch>(*catalogue_);
+        if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
         if (!search_->Loaded()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

@@ -1,7 +1,6 @@
 #include "reader/favourites.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "base/fixtures.h"
 #include "text/cp1251.h"
@@ -92,17 +91,17 @@ TEST(FavouritesStore, ChangesNothingItCannotWrite) {
 }
 
 TEST(FavouritesStore, LivesInTheUsersDataFolder) {
-    const std::string oldData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
-    setenv("HOME", "/home/reader", 1);
-    setenv("XDG_DATA_HOME", "/data", 1);
-    EXPECT_EQ(FavouritesPath(), "/data/tarvik/favourites.txt");
-    setenv("XDG_DATA_HOME", "relative", 1);
-    EXPECT_EQ(FavouritesPath(), "/home/reader/.local/share/tarvik/favourites.txt");
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(FavouritesPath(), "/home/reader/.local/share/tarvik/favourites.txt");
-    setenv("HOME", oldHome.c_str(), 1);
-    if (!oldData.empty()) setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    const test::ScopedEnvironment home("HOME", "/home/reader");
+    {
+        const test::ScopedEnvironment data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(FavouritesPath(), "/data/tarvik/favourites.txt");
+    }
+    {
+        const test::ScopedEnvironment data("XDG_DATA_HOME", "relative");
+        EXPECT_EQ(FavouritesPath(), "/home/reader/.local/share/tarvik/favourites.txt");
+        const test::ScopedEnvironment noHome("HOME", "");
+        EXPECT_EQ(FavouritesPath(), "") << "no folder of the user's, no favourites file";
+    }
 }
 
 }  // namespace

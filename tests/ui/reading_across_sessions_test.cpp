@@ -156,6 +156,23 @@ private slots:
         reader.close();
     }
 
+    // Under the row "Избранное", a base the user adds is still the row selected.
+    void aBaseAddedUnderTheFavouritesIsSelected() {
+        QVERIFY(program->Favourites.Toggle({"a", Cp("пёс")}));
+        const std::filesystem::path user = dir->path() / "user";
+        tarvik::test::WriteFile(dir->path() / "new.trv", tarvik::test::MakeBase("b_new", {"x"}));
+        CatalogueWindow window(*program, store, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user, [this, user] {
+            tarvik::BaseCatalogue joined = catalogue;
+            tarvik::AppendCatalogue(joined, tarvik::CatalogueFromFolder(user));
+            return joined;
+        });
+        QVERIFY(window.AddBase(QString::fromStdString((dir->path() / "new.trv").string())));
+        QCOMPARE(Rows(window.BaseList()), QStringList({"Избранное", "Base a", "Base h", "Base s", "Base b_new"}));
+        QCOMPARE(window.BaseList()->currentItem()->text(), QString("Base b_new"));
+    }
+
     // Off by default; on, each base opens where its reader last closed, in the same order; a
     // rebuilt base starts afresh; off again, every opening is new.
     void readingOn() {
