@@ -48,8 +48,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reader for collections of short humorous texts (bases): it "
-                                                    "lists the bases beside the program and shows them a text a "
-                                                    "page."));
+                                                    "lists the bases beside the program, in ~/.local/share/tarvik/bases "
+                                                    "and in /usr/share/tarvik/bases, and shows them a text a page."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
     parser.addOption(help);
