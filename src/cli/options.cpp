@@ -29,11 +29,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
     std::string shorts = ":";
     std::vector<option> longs;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        const OptionSpec& spec = options[i];
-        if (spec.Short) shorts += spec.TakesValue ? std::string{spec.Short, ':'} : std::string{spec.Short};
-        if (spec.Long) {
-            longs.push_back({spec.Long, spec.TakesValue ? required_argument : no_argument, nullptr,
-                             spec.Short ? spec.Short : kLongOnly + static_cast<int>(i)});
+        const OptionSpec& known = options[i];
+        if (known.Short) shorts += known.TakesValue ? std::string{known.Short, ':'} : std::string{known.Short};
+        if (known.Long) {
+            longs.push_back({known.Long, known.TakesValue ? required_argument : no_argument, nullptr,
+                             known.Short ? known.Short : kLongOnly + static_cast<int>(i)});
         }
     }
     longs.push_back({nullptr, 0, nullptr, 0});
@@ -56,15 +56,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
             if (found == ':') throw UsageError("option " + given + " needs a value");
             throw UsageError("unknown option " + given + " for " + line.Command);
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& candidate : options) {
             const int value = candidate.Short ? candidate.Short : kLongOnly + static_cast<int>(&candidate - options.data());
-            if (value == found) spec = &candidate;
+            if (value == found) known = &candidate;
         }
-        if (spec->TakesValue) {
-            line.Values[spec->Key()] = optarg;
+        if (known->TakesValue) {
+            line.Values[known->Key()] = optarg;
         } else {
-            line.Flags.insert(spec->Key());
+            line.Flags.insert(known->Key());
         }
     }
     for (int i = optind; i < argc; ++i) line.Positional.push_back(argv[i]);
