@@ -1,15 +1,13 @@
 #include "base/item_loading.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <limits>
-#include <new>
 
 #include "base/base_file.h"
 #include "base/file_reader.h"
 #include "base/header.h"
 #include "base/record.h"
+#include "base/stream_inflating.h"
 #include "text/lines.h"
 
 namespace tarvik {
@@ -31,32 +29,13 @@ std::optional<std::filesystem::path> RecordFile(const TOneBase& base) {
     return std::nullopt;
 }
 
-struct DecompressorFree {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
-
-// Inflates the stream of streamSize bytes at the file's position. The stream is let go before
-// the text is split, so that it and the index are never held together.
+// Inflates the stream of streamSize bytes at the file's position and splits it into items.
 std::optional<BaseItems> Inflate(FileReader& file, std::int64_t streamSize, std::int32_t unpackedSize) {
     const std::int64_t capacity =
         std::min({std::int64_t{unpackedSize}, streamSize * kMaxInflateRatio, kMaxBaseTextBytes});
-    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(capacity, 1))]);
+    std::optional<InflatedBytes> text = InflateStream(file, streamSize, capacity);
     if (!text) return std::nullopt;
-    std::size_t produced = 0;
-    {
-        std::unique_ptr<char[]> stream(
-            new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(streamSize, 1))]);
-        if (!stream || !file.Read(streamSize, stream.get())) return std::nullopt;
-        const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
-        // A stream that produces more than the capacity fails: with UnpackedSize 0, one byte does.
-        if (!decompressor ||
-            libdeflate_zlib_decompress(decompressor.get(), stream.get(), static_cast<std::size_t>(streamSize),
-                                       text.get(), static_cast<std::size_t>(capacity),
-                                       &produced) != LIBDEFLATE_SUCCESS) {
-            return std::nullopt;
-        }
-    }
-    return BaseItems::Split(std::move(text), produced, kMaxBaseItems);
+    return BaseItems::Split(std::move(text->Bytes), text->Size, kMaxBaseItems);
 }
 
 }  // namespace
