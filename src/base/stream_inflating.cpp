@@ -16,7 +16,7 @@ std::unique_ptr<char[]> Allocate(std::int64_t size) {
     return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(size, 1))]);
 }
 
-// Inflates in_size bytes at in into out, refusing more than capacity bytes: with capacity 0,
+// Inflates inSize bytes at in into out, refusing more than capacity bytes: with capacity 0,
 // one byte fails.
 std::optional<std::size_t> Decompress(const char* in, std::int64_t inSize, char* out, std::int64_t capacity) {
     const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
@@ -56,7 +56,8 @@ std::optional<InflatedBytes> InflateInPlace(FileReader& file, std::int64_t strea
     char* stream = result.Bytes.get() + (bufferSize - streamSize);
     if (!file.Read(streamSize, stream)) return std::nullopt;
     // Bytes written over the stream before they were read corrupt what is read next, and the
-    // stream fails, at the latest, on its Adler-32.
+    // stream fails, at the latest, on its Adler-32: the last four bytes of the buffer, which
+    // the unpacked bytes never reach.
     const std::optional<std::size_t> produced = Decompress(stream, streamSize, result.Bytes.get(), capacity);
     if (!produced) return std::nullopt;
     result.Size = *produced;
