@@ -16,17 +16,18 @@ std::unique_ptr<char[]> Allocate(std::int64_t size) {
     return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(size, 1))]);
 }
 
-// Inflates inSize bytes at in into out, refusing more than capacity bytes: with capacity 0,
-// one byte fails.
-std::optional<std::size_t> Decompress(const char* in, std::int64_t inSize, char* out, std::int64_t capacity) {
+// Inflates inSize bytes at in into the front of buffer, refusing more than capacity bytes:
+// with capacity 0, one byte fails.
+std::optional<InflatedBytes> Decompress(const char* in, std::int64_t inSize, std::unique_ptr<char[]> buffer,
+                                        std::int64_t capacity) {
     const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
-    std::size_t produced = 0;
+    InflatedBytes result{std::move(buffer)};
     if (!decompressor ||
-        libdeflate_zlib_decompress(decompressor.get(), in, static_cast<std::size_t>(inSize), out,
-                                   static_cast<std::size_t>(capacity), &produced) != LIBDEFLATE_SUCCESS) {
+        libdeflate_zlib_decompress(decompressor.get(), in, static_cast<std::size_t>(inSize), result.Bytes.get(),
+                                   static_cast<std::size_t>(capacity), &result.Size) != LIBDEFLATE_SUCCESS) {
         return std::nullopt;
     }
-    return produced;
+    return result;
 }
 
 // Room left between the unpacked bytes and the stream behind them. A compressor falls back to
@@ -37,13 +38,10 @@ std::optional<std::size_t> Decompress(const char* in, std::int64_t inSize, char*
 std::int64_t InPlaceSlack(std::int64_t capacity) { return (std::int64_t{64} << 10) + capacity / 256; }
 
 std::optional<InflatedBytes> InflateApart(FileReader& file, std::int64_t streamSize, std::int64_t capacity) {
-    InflatedBytes result{Allocate(capacity)};
+    std::unique_ptr<char[]> text = Allocate(capacity);
     const std::unique_ptr<char[]> stream = Allocate(streamSize);
-    if (!result.Bytes || !stream || !file.Read(streamSize, stream.get())) return std::nullopt;
-    const std::optional<std::size_t> produced = Decompress(stream.get(), streamSize, result.Bytes.get(), capacity);
-    if (!produced) return std::nullopt;
-    result.Size = *produced;
-    return result;
+    if (!text || !stream || !file.Read(streamSize, stream.get())) return std::nullopt;
+    return Decompress(stream.get(), streamSize, std::move(text), capacity);
 }
 
 }  // namespace
@@ -51,17 +49,14 @@ std::optional<InflatedBytes> InflateApart(FileReader& file, std::int64_t streamS
 std::optional<InflatedBytes> InflateInPlace(FileReader& file, std::int64_t streamSize, std::int64_t capacity) {
     // The unpacked bytes grow from the front while the stream is read from the tail.
     const std::int64_t bufferSize = std::max(capacity, streamSize) + InPlaceSlack(capacity);
-    InflatedBytes result{Allocate(bufferSize)};
-    if (!result.Bytes) return std::nullopt;
-    char* stream = result.Bytes.get() + (bufferSize - streamSize);
+    std::unique_ptr<char[]> buffer = Allocate(bufferSize);
+    if (!buffer) return std::nullopt;
+    char* stream = buffer.get() + (bufferSize - streamSize);
     if (!file.Read(streamSize, stream)) return std::nullopt;
     // Bytes written over the stream before they were read corrupt what is read next, and the
     // stream fails, at the latest, on its Adler-32: the last four bytes of the buffer, which
     // the unpacked bytes never reach.
-    const std::optional<std::size_t> produced = Decompress(stream, streamSize, result.Bytes.get(), capacity);
-    if (!produced) return std::nullopt;
-    result.Size = *produced;
-    return result;
+    return Decompress(stream, streamSize, std::move(buffer), capacity);
 }
 
 std::optional<InflatedBytes> InflateStream(FileReader& file, std::int64_t streamSize, std::int64_t capacity) {
