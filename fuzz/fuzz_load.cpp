@@ -1,15 +1,20 @@
 // Opening a base, two ways. The bytes as a whole base file: the record may be damaged in any
-// way, and opening must load or fail cleanly. The bytes as the items text of a sound record:
+// way, and opening must load or fail cleanly, and load what zlib's one-call uncompress reads
+// from its stream, no more and no less. The bytes as the items text of a sound record:
 // it must load, split by the line rule, and come out in an order that is a permutation.
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <random>
 
 #include "base/catalogue.h"
 #include "base/header.h"
 #include "base/item_loading.h"
+#include "base/record.h"
 #include "base/record_writer.h"
 #include "fuzz_support.h"
 
@@ -49,6 +54,24 @@ void CheckState(const ReaderState& state, bool shuffled) {
     }
 }
 
+// What zlib's uncompress reads from the items stream of base, a record in bytes, given the room
+// the loader gives it; nothing when it fails or the stream runs past the end of bytes.
+std::optional<std::string> ZlibReads(std::string_view bytes, const TOneBase& base) {
+    const std::int64_t start = std::int64_t{base.RecordOffset} + kRecordFixedSize + base.HeaderSize;
+    const std::int64_t size = std::int64_t{base.RecordSize} - kRecordFixedSize - base.HeaderSize;
+    if (base.UnpackedSize < 0 || size < 0 || start + size > static_cast<std::int64_t>(bytes.size())) return std::nullopt;
+    // A deflate stream cannot unpack to more than 1032 times its size.
+    std::string text(static_cast<std::size_t>(std::min<std::int64_t>(base.UnpackedSize, size * 1032)), '\0');
+    uLongf length = text.size();
+    std::string stream(bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(size)));
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length, reinterpret_cast<const Bytef*>(stream.data()),
+                   stream.size()) != Z_OK) {
+        return std::nullopt;
+    }
+    text.resize(length);
+    return text;
+}
+
 void OpenWholeFile(std::string_view bytes, std::mt19937& generator) {
     const std::filesystem::path path = ScratchPath("whole.trv");
     WriteScratch(path, bytes);
@@ -61,6 +84,11 @@ void OpenWholeFile(std::string_view bytes, std::mt19937& generator) {
         const TOneBase& base = catalogue.Bases[0];
         Check(state.ItemList.Text().size() <= static_cast<std::size_t>(base.UnpackedSize),
               "more items text than the record says it holds");
+    }
+    if (catalogue.Count() > 0) {
+        const std::optional<std::string> read = ZlibReads(bytes, catalogue.Bases[0]);
+        Check(opened == read.has_value(), "the loader and zlib differ on whether the stream reads");
+        if (opened) Check(state.ItemList.Text() == *read, "the loader reads other bytes than zlib does");
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crafted_streams.h"
 #include "base/fixtures.h"
 #include "base/record_writer.h"
 #include "cli/base_source.h"
@@ -106,6 +107,9 @@ void ChainAndLoadSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
     seeds.Add("load",
               test::MakeRawRecord(32 + header.size() + stream.size(), header.size(), 3, header, stream));
     seeds.Add("load", std::string("one\r\n\r\ntwo|lines\nwith lf\r\nlast\0after", 35));
+    std::string text;
+    const std::string outrun = test::OutrunThenStoredBlocks(68'000, text);
+    seeds.Add("load", test::MakeRawRecord(32 + header.size() + outrun.size(), header.size(), text.size(), header, outrun));
 }
 
 void HeaderSeeds(Seeds& seeds, const std::vector<Sample>& samples) {

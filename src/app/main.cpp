@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "base/base_folders.h"
 #include "base/catalogue.h"
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
     const QString exe = QCoreApplication::applicationFilePath();
     const tarvik::BaseCatalogue catalogue = CatalogueOf(exe);
     if (!window.ShowCatalogue(catalogue)) return 0;
+    // The catalogue has read the favourites for their row; a file it could not read is said once.
+    if (const std::string& error = program.Favourites.LoadError(); !error.empty()) {
+        std::fprintf(stderr, "tarvik: %s; favourites are off\n", error.c_str());
+    }
     // A program that carries its bases lists no others, so it takes none either.
     const std::optional<std::filesystem::path> userFolder = tarvik::UserBasesFolder();
     if (!catalogue.BasesInOwnFile() && userFolder) {

@@ -6,6 +6,8 @@
 #include "base/base_file.h"
 #include "base/catalogue.h"
 #include "base/item_loading.h"
+#include "files/file_error.h"
+#include "files/file_writing.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -25,13 +27,10 @@ AddedBase AddBaseFile(const std::filesystem::path& file, const std::filesystem::
     // replaced, so that the id keeps one file.
     const std::filesystem::path target = FindBaseFile(folder, added.Id)
         .value_or(folder / (Utf16ToUtf8(DecodeBaseText(added.Id)) + ".trv"));
-    // Copied beside the target and renamed over it, so that the folder never lists half a base.
-    std::filesystem::path part = target;
-    part += ".part";
-    std::filesystem::copy_file(file, part, std::filesystem::copy_options::overwrite_existing, error);
-    if (!error) std::filesystem::rename(part, target, error);
-    if (error) {
-        std::filesystem::remove(part, error);
+    // The writer renames a whole copy over the target, so the folder never lists half a base.
+    try {
+        CopyIntoFile({target}, file);
+    } catch (const FileError&) {
         return added;
     }
     added.Result = AddedBase::Added;

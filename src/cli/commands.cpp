@@ -16,8 +16,9 @@
 #include "cli/cli_error.h"
 #include "cli/file_output.h"
 #include "cli/fortune.h"
-#include "cli/reader_commands.h"
 #include "cli/random_command.h"
+#include "cli/reader_commands.h"
+#include "files/file_reading.h"
 #include "text/ascii.h"
 #include "text/cp1251.h"
 #include "text/lines.h"
@@ -150,7 +151,7 @@ void TellReplaced(std::size_t count, std::ostream& err) {
 int Pack(const CommandLine& line, ToolStreams io) {
     const std::string& source = line.Positional[0];
     SourceEncoder encoder(line.Flag("--replace"));
-    const BaseContent content = ParseBaseSource(ReadWholeFile(source, kMaxSourceBytes), source, encoder);
+    const BaseContent content = ParseBaseSource(ReadWholeFile(source, kMaxSourceBytes, ReadableKind::AnyFile), source, encoder);
     TellReplaced(encoder.Replaced(), io.Err);
     WriteRecord({BaseOutputName(line, content, io.Err), 0666, {source}}, content, io.Out);
     return 0;
@@ -203,7 +204,7 @@ int ImportFortune(const CommandLine& line, ToolStreams io) {
     std::vector<std::filesystem::path> inputs;
     for (const std::string& path : line.Positional) {
         for (const std::filesystem::path& file : FortuneFiles(path)) {
-            ReadFortuneItems(ReadWholeFile(file, kMaxSourceBytes), file.string(), encoder, fortunes);
+            ReadFortuneItems(ReadWholeFile(file, kMaxSourceBytes, ReadableKind::AnyFile), file.string(), encoder, fortunes);
             inputs.push_back(file);
         }
     }

@@ -8,7 +8,7 @@
 #include "base/item_loading.h"
 #include "cli/catalogue_path.h"
 #include "cli/cli_error.h"
-#include "cli/file_output.h"
+#include "files/file_reading.h"
 #include "reader/description_page.h"
 #include "reader/favourites.h"
 #include "reader/html_to_text.h"
@@ -23,9 +23,6 @@ namespace {
 
 // More night-mode switches nest more frames than anyone reads; the document grows with each.
 constexpr std::int64_t kMaxNightSwitches = 1000;
-
-// A favourite holds one item, and a record holds at most this many bytes.
-constexpr std::int64_t kMaxFavouritesBytes = INT32_MAX;
 
 class DiscardingView final : public HtmlView {
 public:
@@ -170,7 +167,9 @@ int FavouritesCommand(const CommandLine& line, ToolStreams io) {
     std::error_code error;
     if (own && !std::filesystem::exists(file, error)) return 0;
     std::vector<std::string> rejected;
-    io.Out << FormatFavourites(ParseFavourites(ReadWholeFile(file, kMaxFavouritesBytes), &rejected));
+    // The user's own file is what the reader reads; a FILE named may be a pipe.
+    const ReadableKind kind = own ? ReadableKind::RegularFile : ReadableKind::AnyFile;
+    io.Out << FormatFavourites(ParseFavourites(ReadWholeFile(file, kMaxFavouritesFileBytes, kind), &rejected));
     if (!rejected.empty()) {
         io.Out.flush();
         const bool one = rejected.size() == 1;

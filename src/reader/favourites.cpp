@@ -3,13 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <system_error>
 
 #include "base/base_folders.h"
+#include "files/file_error.h"
+#include "files/file_reading.h"
+#include "files/file_writing.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -21,19 +23,15 @@ bool BreaksLine(std::string_view text) { return text.find_first_of(std::string_v
 
 std::string ToUtf8(std::string_view cp1251) { return Utf16ToUtf8(DecodeBaseText(cp1251)); }
 
-// Writes bytes beside file and renames it over file, so that file never holds a part of them.
 bool WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) return false;
+    try {
+        WriteFile({file}, bytes);
+        return true;
+    } catch (const FileError&) {
+        return false;
     }
-    std::filesystem::rename(temporary, file, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
 }
 
 }  // namespace
@@ -91,9 +89,15 @@ bool Favourites::Contains(const Favourite& favourite) const {
     return std::find(list_.begin(), list_.end(), favourite) != list_.end();
 }
 
+const std::string& Favourites::LoadError() const {
+    Load();
+    return loadError_;
+}
+
 bool Favourites::Toggle(const Favourite& favourite) {
     Load();
-    if (!CanKeep(favourite)) return false;
+    // A file that could not be read would lose what it holds if written over.
+    if (file_.empty() || !loadError_.empty() || !CanKeep(favourite)) return false;
     std::vector<Favourite> changed = list_;
     const auto it = std::find(changed.begin(), changed.end(), favourite);
     if (it == changed.end()) {
@@ -121,9 +125,16 @@ std::string Favourites::ChangedOn() const {
 void Favourites::Load() const {
     if (loaded_) return;
     loaded_ = true;
-    std::ifstream in(file_, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    list_ = ParseFavourites(text, &foreign_);
+    if (file_.empty()) return;
+    struct stat status {};
+    if (stat(file_.c_str(), &status) != 0 && errno == ENOENT) return;
+    try {
+        list_ = ParseFavourites(ReadWholeFile(file_, kMaxFavouritesFileBytes, ReadableKind::RegularFile), &foreign_);
+    } catch (const FileError& error) {
+        loadError_ = error.what();
+    } catch (const std::bad_alloc&) {
+        loadError_ = "cannot read " + file_.string() + ": memory is short";
+    }
 }
 
 }  // namespace tarvik

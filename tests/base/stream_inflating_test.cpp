@@ -3,60 +3,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "base/crafted_streams.h"
 #include "base/fixtures.h"
 
 namespace tarvik {
 namespace {
-
-// Writes bits as deflate packs them: from the low bit of each byte up.
-class BitWriter {
-public:
-    void Bits(std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
-    }
-    // A Huffman code goes out from its top bit down.
-    void Code(std::uint32_t code, int length) {
-        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
-    }
-    std::string Finish() { return bytes_; }
-
-private:
-    void Bit(std::uint32_t bit) {
-        if (used_ == 0) bytes_.push_back('\0');
-        bytes_.back() = static_cast<char>(static_cast<unsigned char>(bytes_.back()) | (bit << used_));
-        used_ = (used_ + 1) % 8;
-    }
-    std::string bytes_;
-    int used_ = 0;
-};
-
-// A sound zlib stream of 'a' and copies of it, 258 bytes each, then tail, in one block of the
-// fixed code: the run packs into a few bytes, and each byte of a Cyrillic tail costs nine bits,
-// so the stream still to be read outgrows what is still to be written.
-std::string RunThenGrowingTail(std::size_t copies, const std::string& tail, std::string& text) {
-    text = std::string(1 + 258 * copies, 'a') + tail;
-    BitWriter out;
-    out.Bits(1, 1);  // the last block
-    out.Bits(1, 2);  // of the fixed code
-    const auto literal = [&](unsigned char c) {
-        if (c < 144) out.Code(0x30 + c, 8);
-        else out.Code(0x190 + (c - 144), 9);
-    };
-    literal('a');
-    for (std::size_t i = 0; i < copies; ++i) {
-        out.Code(0xC5, 8);  // length 258, the symbol 285
-        out.Code(0, 5);     // distance 1
-    }
-    for (const char c : tail) literal(static_cast<unsigned char>(c));
-    out.Code(0, 7);  // end of block
-    const uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()),
-                                static_cast<uInt>(text.size()));
-    std::string stream = "\x78\x01" + out.Finish();
-    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<char>((adler >> shift) & 0xFF));
-    return stream;
-}
 
 std::string CompressWith(const std::string& text, int level, int strategy) {
     z_stream z{};
@@ -107,8 +63,26 @@ struct StreamFile {
     FileReader reader;
 };
 
-TEST(InflateInPlace, UnpacksWhatCompressorsWrite) {
-    const std::string text = VariedText();
+// What zlib's one-call uncompress makes of stream, given room for capacity bytes.
+std::optional<std::string> Uncompressed(const std::string& stream, std::size_t capacity) {
+    std::string text(capacity, '\0');
+    uLongf size = capacity;
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                   stream.size()) != Z_OK) {
+        return std::nullopt;
+    }
+    text.resize(size);
+    return text;
+}
+
+TEST(InflateStream, ReadsWhatZlibReads) {
+    struct Case {
+        std::string what;
+        std::string stream;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    const std::string varied = VariedText();
     struct Way {
         int level;
         int strategy;
@@ -116,27 +90,26 @@ TEST(InflateInPlace, UnpacksWhatCompressorsWrite) {
     for (const Way way : {Way{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY}, Way{1, Z_DEFAULT_STRATEGY},
                           Way{9, Z_DEFAULT_STRATEGY}, Way{0, Z_DEFAULT_STRATEGY}, Way{6, Z_FIXED},
                           Way{6, Z_HUFFMAN_ONLY}, Way{6, Z_RLE}, Way{6, Z_FILTERED}}) {
-        const std::string stream = CompressWith(text, way.level, way.strategy);
-        StreamFile file(stream);
-        EXPECT_TRUE(Holds(InflateInPlace(file.reader, stream.size(), text.size()), text))
-            << "level " << way.level << ", strategy " << way.strategy;
+        cases.push_back({"level " + std::to_string(way.level) + ", strategy " + std::to_string(way.strategy),
+                         CompressWith(varied, way.level, way.strategy), varied});
+    }
+    Case growing{"a run, then a tail that packs worse than it unpacks", "", ""};
+    growing.stream = test::RunThenGrowingTail(4000, std::string(1'000'000, '\xE0'), growing.text);
+    cases.push_back(growing);
+    Case outrun{"a run that outruns its input, then stored and empty stored blocks", "", ""};
+    outrun.stream = test::OutrunThenStoredBlocks(68'000, outrun.text);
+    ASSERT_GT(outrun.stream.size(), outrun.text.size());
+    cases.push_back(outrun);
+
+    for (const Case& c : cases) {
+        ASSERT_EQ(Uncompressed(c.stream, c.text.size()), c.text) << c.what;
+        StreamFile file(c.stream);
+        EXPECT_TRUE(Holds(InflateStream(file.reader, c.stream.size(), c.text.size()), c.text)) << c.what;
+        EXPECT_EQ(file.reader.Tell(), 4 + static_cast<std::int64_t>(c.stream.size())) << c.what;
     }
 }
 
-TEST(InflateStream, AStreamThatOvertakesInPlaceIsReadAgainApart) {
-    std::string text;
-    const std::string stream = RunThenGrowingTail(4000, std::string(1'000'000, '\xE0'), text);
-    ASSERT_LT(test::Compress(text).size(), stream.size());
-    {
-        StreamFile file(stream);
-        EXPECT_EQ(InflateInPlace(file.reader, stream.size(), text.size()), std::nullopt);
-    }
-    StreamFile file(stream);
-    EXPECT_TRUE(Holds(InflateStream(file.reader, stream.size(), text.size()), text));
-    EXPECT_EQ(file.reader.Tell(), 4 + static_cast<std::int64_t>(stream.size()));
-}
-
-TEST(InflateStream, FailsOnWhatFailsEitherWay) {
+TEST(InflateStream, FailsOnAShortFileOrADamagedStream) {
     const std::string text = VariedText();
     std::string stream = test::Compress(text);
     {

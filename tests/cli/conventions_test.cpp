@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Convention{"find --all with hits", {"find", "--all", "DIR", "кот"}, 0, "0\t0\n0\t2\n", ""},
         Convention{"find --all without a hit", {"find", "--all", "DIR", "слон"}, 1, "", ""},
         Convention{"favourites of a file that is not there", {"favourites", "DIR/none.txt"}, 1, "",
-                   "cannot open DIR/none.txt: No such file or directory"},
+                   "cannot read DIR/none.txt: No such file or directory"},
         Convention{"favourites of two files", {"favourites", "a", "b"}, 2, "",
                    "favourites: too many arguments; see tarvik-base help favourites"},
         Convention{"favourites help", {"favourites", "--help"}, 0, "Usage: tarvik-base favourites [FILE]", ""},

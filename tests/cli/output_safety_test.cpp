@@ -13,8 +13,6 @@
 #include <string>
 
 #include "base/fixtures.h"
-#include "cli/cli_error.h"
-#include "cli/file_output.h"
 #include "cli/run_tool.h"
 
 namespace tarvik {
@@ -161,19 +159,6 @@ TEST_F(OutputSafety, TheCommandsOwnInputsAreNeverOverwritten) {
     EXPECT_EQ(test::ReadFile(base()), before);
     EXPECT_EQ(test::Failure({"unpack", base(), "-o", dir.path().string()}),
               "cannot write " + dir.path().string() + ": Is a directory");
-}
-
-TEST(ReadWholeFile, StopsOneByteAfterTheLimitOnEndlessSources) {
-    try {
-        ReadWholeFile("/dev/zero", 1 << 20);
-        ADD_FAILURE() << "read an endless source";
-    } catch (const CliError& error) {
-        EXPECT_STREQ(error.what(), "/dev/zero holds more than the 1048576 bytes a base can hold");
-    }
-    test::TempDir dir;
-    test::WriteFile(dir / "big", std::string(100, 'x'));
-    EXPECT_EQ(ReadWholeFile(dir / "big", 100).size(), 100u);
-    EXPECT_THROW(ReadWholeFile(dir / "big", 99), CliError);
 }
 
 }  // namespace

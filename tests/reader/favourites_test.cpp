@@ -1,6 +1,9 @@
 #include "reader/favourites.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "base/fixtures.h"
 #include "text/cp1251.h"
@@ -88,6 +91,29 @@ TEST(FavouritesStore, ChangesNothingItCannotWrite) {
         EXPECT_FALSE(store.Toggle(bad));
     }
     EXPECT_TRUE(store.List().empty());
+}
+
+TEST(FavouritesStore, AFileItCannotReadGivesNoFavouritesSaysWhyAndIsNeverWrittenOver) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    test::WriteFile(dir / "large", std::string(kMaxFavouritesFileBytes + 1, 'x'));
+    const std::string path = dir.path().string();
+    struct Case {
+        std::string name;
+        std::string error;
+    };
+    for (const Case& c : {Case{"folder", "cannot read " + path + "/folder: Is a directory"},
+                          Case{"fifo", "cannot read " + path + "/fifo: not a regular file"},
+                          Case{"large", "cannot read " + path + "/large: it holds more than 16777216 bytes"}}) {
+        Favourites store(dir / c.name);
+        EXPECT_TRUE(store.List().empty()) << c.name;
+        EXPECT_EQ(store.LoadError(), c.error);
+        EXPECT_FALSE(store.Toggle({"a", "x"})) << c.name;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir / "large"), std::uintmax_t{kMaxFavouritesFileBytes} + 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+    EXPECT_EQ(Favourites(dir / "missing.txt").LoadError(), "") << "no file yet is no error";
 }
 
 TEST(FavouritesStore, LivesInTheUsersDataFolder) {
