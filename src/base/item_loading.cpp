@@ -30,11 +30,30 @@ std::optional<std::filesystem::path> RecordFile(const TOneBase& base) {
 }
 
 // Inflates the stream of streamSize bytes at the file's position and splits it into items.
-std::optional<BaseItems> Inflate(FileReader& file, std::int64_t streamSize, std::int32_t unpackedSize) {
+std::optional<BaseItems> Inflate(FileReader& file, std::int64_t streamSize, std::int32_t unpackedSize,
+                                 LoadFailure::Reason& why) {
     const std::int64_t capacity =
         std::min({std::int64_t{unpackedSize}, streamSize * kMaxInflateRatio, kMaxBaseTextBytes});
-    std::optional<InflatedBytes> text = InflateStream(file, streamSize, capacity);
-    if (!text) return std::nullopt;
+    InflateFailure failure = InflateFailure::Damaged;
+    std::optional<InflatedBytes> text = InflateStream(file, streamSize, capacity, &failure);
+    if (!text) {
+        switch (failure) {
+            case InflateFailure::MemoryShort:
+                why = LoadFailure::TooLarge;
+                break;
+            case InflateFailure::FileShort:
+                why = LoadFailure::CutShort;
+                break;
+            case InflateFailure::Damaged:
+                why = LoadFailure::Damaged;
+                break;
+            case InflateFailure::LongerThanCapacity:
+                why = capacity == kMaxBaseTextBytes ? LoadFailure::TooLarge : LoadFailure::Damaged;
+                break;
+        }
+        return std::nullopt;
+    }
+    why = LoadFailure::TooLarge;
     return BaseItems::Split(std::move(text->Bytes), text->Size, kMaxBaseItems);
 }
 
@@ -94,21 +113,32 @@ std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view head
     return order;
 }
 
-std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index) {
-    if (index < 0 || index >= catalogue.Count()) return std::nullopt;
+std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index, LoadFailure* failure) {
+    LoadFailure why;
+    const auto fail = [&](LoadFailure::Reason reason) -> std::optional<BaseItems> {
+        why.Why = reason;
+        if (failure) *failure = why;
+        return std::nullopt;
+    };
+    if (index < 0 || index >= catalogue.Count()) return fail(LoadFailure::NoFileOfItsId);
     const TOneBase& base = catalogue.Bases[index];
-    const std::int64_t streamSize = std::int64_t{base.RecordSize} - kRecordFixedSize - base.HeaderSize;
-    if (base.UnpackedSize < 0 || streamSize < 0) return std::nullopt;
-
     const std::optional<std::filesystem::path> path = RecordFile(base);
-    if (!path) return std::nullopt;
+    if (!path) return fail(LoadFailure::NoFileOfItsId);
+    why.File = *path;
+    const std::int64_t streamSize = std::int64_t{base.RecordSize} - kRecordFixedSize - base.HeaderSize;
+    if (base.UnpackedSize < 0 || streamSize < 0) return fail(LoadFailure::CutShort);
+
     FileReader file(*path);
+    if (!file.IsOpen()) return fail(LoadFailure::CannotOpen);
     // A stream that runs past the end of the file is damaged, not zero-filled.
     if (!file.Seek(std::int64_t{base.RecordOffset} + kRecordFixedSize + base.HeaderSize) ||
         streamSize > file.Size() - file.Tell()) {
-        return std::nullopt;
+        return fail(LoadFailure::CutShort);
     }
-    return Inflate(file, streamSize, base.UnpackedSize);
+    LoadFailure::Reason reason = LoadFailure::Damaged;
+    std::optional<BaseItems> items = Inflate(file, streamSize, base.UnpackedSize, reason);
+    if (!items) return fail(reason);
+    return items;
 }
 
 bool OpenBase(const BaseCatalogue& catalogue, int index, std::mt19937& generator, ReaderState& state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -67,9 +68,22 @@ std::int32_t RandomBelow(std::mt19937& generator, std::int32_t n);
 // n exchanges of DisplayOrder[a] and DisplayOrder[b], a drawn before b.
 std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText, std::mt19937& generator);
 
-// Reads and decompresses the items text of catalogue entry index; nothing when the file is
-// missing, the record damaged, a limit above passed or memory short.
-std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index);
+// Why a base did not load.
+struct LoadFailure {
+    enum Reason {
+        NoFileOfItsId,  // its folder holds no file named after its id: the one it was listed from is named otherwise
+        CannotOpen,     // its file cannot be opened for reading
+        CutShort,       // its items stream runs past the end of the file, or the record's sizes are negative
+        Damaged,        // its items stream is no sound zlib stream, or unpacks to more than the record states
+        TooLarge,       // a limit above is passed, or memory is short for the items
+    };
+    Reason Why = Damaged;
+    std::filesystem::path File;  // the file read, once found
+};
+
+// Reads and decompresses the items text of catalogue entry index; nothing, and why in failure
+// when given, when the file is missing, the record damaged, a limit above passed or memory short.
+std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index, LoadFailure* failure = nullptr);
 
 // Fills state for catalogue entry index: the items, their reading order and Position 1.
 // False when the items cannot be loaded; the state then holds no items.

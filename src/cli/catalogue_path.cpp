@@ -10,6 +10,7 @@
 #include "base/record.h"
 #include "cli/cli_error.h"
 #include "text/ascii.h"
+#include "text/cp1251.h"
 
 namespace tarvik {
 namespace {
@@ -69,10 +70,48 @@ int PickBase(const BaseCatalogue& catalogue, const CommandLine& line) {
     return static_cast<int>(ParseNumber(line.Value("--base", "0"), "--base", 0, catalogue.Count() - 1));
 }
 
+std::string LoadFailureText(const BaseCatalogue& catalogue, int index, const LoadFailure& failure) {
+    const std::string file = failure.File.string();
+    switch (failure.Why) {
+        case LoadFailure::NoFileOfItsId: {
+            const TOneBase& base = catalogue.Bases[index];
+            return "no file in " + base.SourcePath.string() + " is named " + Cp1251ToUtf8(base.Id) +
+                   ".trv, and the reader finds a base file by its id";
+        }
+        case LoadFailure::CannotOpen:
+            try {
+                RequireReadableFile(failure.File);
+            } catch (const CliError& error) {
+                return error.what();
+            }
+            return "cannot open " + file;
+        case LoadFailure::CutShort:
+            return file + " is cut short: its items run past the end of the file";
+        case LoadFailure::Damaged:
+            return "the items in " + file + " are damaged";
+        case LoadFailure::TooLarge:
+            return "the items in " + file + " are more than " + std::to_string(kMaxBaseTextBytes >> 20) + " MiB or " +
+                   std::to_string(kMaxBaseItems) + " items, or memory is short for them";
+    }
+    return "the items in " + file + " are damaged";
+}
+
 BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
-    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
-    if (!items) throw CliError("base " + std::to_string(index) + " fails to load");
+    LoadFailure failure;
+    std::optional<BaseItems> items = LoadBaseText(catalogue, index, &failure);
+    if (!items) {
+        throw CliError("base " + std::to_string(index) + " fails to load: " + LoadFailureText(catalogue, index, failure));
+    }
     return std::move(*items);
+}
+
+std::optional<BaseItems> LoadItemsOrSay(const BaseCatalogue& catalogue, int index, std::ostream& err) {
+    try {
+        return LoadItems(catalogue, index);
+    } catch (const CliError& error) {
+        err << "tarvik-base: " << error.what() << '\n';
+        return std::nullopt;
+    }
 }
 
 std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, int index,

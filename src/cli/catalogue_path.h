@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,15 @@ BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths);
 // The catalogue entry chosen with --base (0 when absent); throws UsageError when there is none.
 int PickBase(const BaseCatalogue& catalogue, const CommandLine& line);
 
-// The items of catalogue entry index; throws CliError when the base fails to load.
+// Why catalogue entry index failed to load, for a person who can mend it: "FILE is cut short".
+std::string LoadFailureText(const BaseCatalogue& catalogue, int index, const LoadFailure& failure);
+
+// The items of catalogue entry index; throws CliError "base K fails to load: why" when it fails.
 BaseItems LoadItems(const BaseCatalogue& catalogue, int index);
+
+// The same, or nothing after one line on err that says why it fails, for commands that go on
+// with the other bases.
+std::optional<BaseItems> LoadItemsOrSay(const BaseCatalogue& catalogue, int index, std::ostream& err);
 
 // The files a command reads for catalogue entry index: the paths given and the entry's own
 // base file, to be kept from being overwritten.

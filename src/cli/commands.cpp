@@ -129,9 +129,10 @@ int Check(const CommandLine& line, ToolStreams io) {
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOneBase& base = catalogue.Bases[i];
         io.Out << i << '\t' << ToUtf8(base.Id) << '\t';
-        const std::optional<BaseItems> items = LoadBaseText(catalogue, i);
+        LoadFailure failure;
+        const std::optional<BaseItems> items = LoadBaseText(catalogue, i, &failure);
         if (!items) {
-            io.Out << "fails to load\n";
+            io.Out << "fails to load: " << LoadFailureText(catalogue, i, failure) << '\n';
             ++failed;
             continue;
         }
@@ -425,8 +426,7 @@ int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failu
     const Command* command = FindCommandNamed(name);
     if (!command) throw UsageError("unknown command " + name);
     failure.HelpHint = "tarvik-base help " + name;
-    // find fails as grep does: 1 means no hit, so an error is 2.
-    if (name == "find") failure.Status = 2;
+    failure.Status = FailureStatus(args);
     const CommandLine line = ParseCommandLine(args, command->Syntax);
     if (line.Help) {
         PrintCommandUsage(*command, io.Out);
@@ -439,6 +439,8 @@ int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failu
 }
 
 }  // namespace
+
+int FailureStatus(const std::vector<std::string>& args) { return !args.empty() && args.front() == "find" ? 2 : 1; }
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io) {
     FailureForm failure;

@@ -18,4 +18,8 @@ struct ToolStreams {
 // a hit), 2 for a usage error.
 int RunTool(const std::vector<std::string>& args, ToolStreams streams);
 
+// The exit status of a failure of the command line args, standard output that cannot be
+// written included: 2 for find, whose 1 means no hit, as grep's; 1 for the other commands.
+int FailureStatus(const std::vector<std::string>& args);
+
 }  // namespace tarvik

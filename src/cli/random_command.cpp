@@ -40,14 +40,13 @@ std::uint32_t Seed(const CommandLine& line) {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-// The item count the header states, else the count of the loaded items: the count saves
-// loading every base for one draw.
-std::uint64_t ItemCount(const BaseCatalogue& catalogue, int index) {
+// The item count the header states: it saves loading every base for one draw.
+std::optional<std::uint64_t> StatedCount(const BaseCatalogue& catalogue, int index) {
     const std::string count = HeaderValue(catalogue.Bases[index].HeaderText, "count");
     std::uint32_t value = 0;
     const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
     if (!count.empty() && error == std::errc() && end == count.data() + count.size()) return value;
-    return LoadItems(catalogue, index).size();
+    return std::nullopt;
 }
 
 // A draw in 0..n-1 (n >= 1) from two outputs of the generator, so that counts past 2^32 work.
@@ -57,7 +56,10 @@ std::uint64_t DrawBelow(std::mt19937& generator, std::uint64_t n) {
     return static_cast<std::uint64_t>((static_cast<unsigned __int128>(u) * n) >> 64);
 }
 
-std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandLine& line) {
+// The bases to draw from. A base that must be loaded to be weighed, and fails to, is left out
+// with a line on err; so is every base that fails when all are checked, as -f does.
+std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandLine& line, bool checkAll,
+                                  std::ostream& err) {
     if (line.Flag("-o") && line.Flag("-a")) throw UsageError("-o and -a exclude each other");
     if (line.Flag("-s") && line.Flag("-l")) throw UsageError("-s and -l exclude each other");
     const Length length = line.Flag("-s") ? Length::Short : line.Flag("-l") ? Length::Long : Length::Any;
@@ -75,20 +77,35 @@ std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandL
         if (!line.Flag("-a") && obscene != line.Flag("-o")) continue;
         Candidate candidate;
         candidate.Index = index;
-        if (length == Length::Any) {
-            candidate.Items = ItemCount(catalogue, index);
+        const std::optional<std::uint64_t> stated = StatedCount(catalogue, index);
+        if (length == Length::Any && stated && !checkAll) {
+            candidate.Items = *stated;
         } else {
-            const BaseItems items = LoadItems(catalogue, index);
-            candidate.Eligible.emplace();
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                const bool isShort = static_cast<std::int64_t>(items[i].size()) <= bound;
-                if (isShort == (length == Length::Short)) candidate.Eligible->push_back(static_cast<std::int32_t>(i));
+            const std::optional<BaseItems> items = LoadItemsOrSay(catalogue, index, err);
+            if (!items) continue;
+            if (length == Length::Any) {
+                candidate.Items = stated.value_or(items->size());
+            } else {
+                candidate.Eligible.emplace();
+                for (std::size_t i = 0; i < items->size(); ++i) {
+                    const bool isShort = static_cast<std::int64_t>((*items)[i].size()) <= bound;
+                    if (isShort == (length == Length::Short)) candidate.Eligible->push_back(static_cast<std::int32_t>(i));
+                }
+                candidate.Items = candidate.Eligible->size();
             }
-            candidate.Items = candidate.Eligible->size();
         }
         if (candidate.Items > 0) candidates.push_back(std::move(candidate));
     }
     return candidates;
+}
+
+// Prints an item of the base drawn: one of those its length rule picked, or any.
+void PrintDrawn(const TOneBase& base, const BaseItems& items, const Candidate& chosen, std::mt19937& generator,
+                const CommandLine& line, std::ostream& out) {
+    const std::size_t item = chosen.Eligible ? (*chosen.Eligible)[DrawBelow(generator, chosen.Eligible->size())]
+                                             : DrawBelow(generator, items.size());
+    if (line.Flag("-c")) out << Utf16ToUtf8(DecodeBaseText(base.Id)) << '\n';
+    out << ItemAsText(base.HeaderText, items[item], line.Flag("--stars")) << '\n';
 }
 
 }  // namespace
@@ -96,41 +113,46 @@ std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandL
 int RandomCommand(const CommandLine& line, ToolStreams io) {
     std::mt19937 generator(Seed(line));
     const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
-    const std::vector<Candidate> candidates = Candidates(catalogue, line);
+    const bool shares = line.Flag("-f");
+    std::vector<Candidate> candidates = Candidates(catalogue, line, shares, io.Err);
     const bool equally = line.Flag("-e");
-    std::uint64_t total = 0;
-    for (const Candidate& candidate : candidates) total += equally ? 1 : candidate.Items;
-    if (total == 0) throw CliError("no base holds an item to draw");
+    const auto total = [&] {
+        std::uint64_t sum = 0;
+        for (const Candidate& candidate : candidates) sum += equally ? 1 : candidate.Items;
+        return sum;
+    };
+    if (total() == 0) throw CliError("no base holds an item to draw");
 
-    if (line.Flag("-f")) {
+    if (shares) {
         for (const Candidate& candidate : candidates) {
             char share[16];
-            std::snprintf(share, sizeof share, "%6.2f%%", 100.0 * (equally ? 1 : candidate.Items) / total);
+            std::snprintf(share, sizeof share, "%6.2f%%", 100.0 * (equally ? 1 : candidate.Items) / total());
             io.Out << share << '\t' << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[candidate.Index].Id)) << '\n';
         }
         return 0;
     }
 
-    std::uint64_t draw = DrawBelow(generator, total);
-    const Candidate* chosen = &candidates.front();
-    for (const Candidate& candidate : candidates) {
-        const std::uint64_t weight = equally ? 1 : candidate.Items;
-        if (draw < weight) {
-            chosen = &candidate;
-            break;
+    // A base drawn that fails to load is told and the draw made again among the others, so
+    // that one broken file never ends a greeting.
+    for (;;) {
+        if (total() == 0) throw CliError("no base holds an item to draw");
+        std::uint64_t draw = DrawBelow(generator, total());
+        auto chosen = candidates.begin();
+        for (; chosen != candidates.end(); ++chosen) {
+            const std::uint64_t weight = equally ? 1 : chosen->Items;
+            if (draw < weight) break;
+            draw -= weight;
         }
-        draw -= weight;
+        const std::optional<BaseItems> items = LoadItemsOrSay(catalogue, chosen->Index, io.Err);
+        // A stated count may be wrong: the draw is among the items there are.
+        if (items && items->empty()) io.Err << "tarvik-base: base " << chosen->Index << " holds no items\n";
+        if (!items || items->empty()) {
+            candidates.erase(chosen);
+            continue;
+        }
+        PrintDrawn(catalogue.Bases[chosen->Index], *items, *chosen, generator, line, io.Out);
+        return 0;
     }
-    const BaseItems items = LoadItems(catalogue, chosen->Index);
-    // A stated count may be wrong: the draw is among the items there are.
-    if (items.empty()) throw CliError("base " + std::to_string(chosen->Index) + " holds no items");
-    const std::size_t item = chosen->Eligible ? (*chosen->Eligible)[DrawBelow(generator, chosen->Eligible->size())]
-                                              : DrawBelow(generator, items.size());
-
-    const TOneBase& base = catalogue.Bases[chosen->Index];
-    if (line.Flag("-c")) io.Out << Utf16ToUtf8(DecodeBaseText(base.Id)) << '\n';
-    io.Out << ItemAsText(base.HeaderText, items[item], line.Flag("--stars")) << '\n';
-    return 0;
 }
 
 }  // namespace tarvik

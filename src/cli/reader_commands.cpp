@@ -115,23 +115,20 @@ int FindAll(const CommandLine& line, ToolStreams io) {
     int hits = 0;
     int failed = 0;
     for (int index = 0; index < catalogue.Count(); ++index) {
-        BaseItems items;
-        try {
-            items = LoadItems(catalogue, index);
-        } catch (const CliError& error) {
-            io.Err << "tarvik-base: " << error.what() << '\n';
+        const std::optional<BaseItems> items = LoadItemsOrSay(catalogue, index, io.Err);
+        if (!items) {
             ++failed;
             continue;
         }
         std::vector<std::int32_t> found;
-        SearchItems(items, {line.Positional.back()}, [&](std::int32_t stored) { found.push_back(stored); });
+        SearchItems(*items, {line.Positional.back()}, [&](std::int32_t stored) { found.push_back(stored); });
         for (const std::int32_t stored : found) {
             if (!text) {
                 io.Out << index << '\t' << stored << '\n';
             } else {
                 if (hits > 0) io.Out << "%\n";
                 if (line.Flag("-c")) io.Out << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[index].Name)) << '\n';
-                std::string item = Cp1251ToUtf8(items[stored]);
+                std::string item = Cp1251ToUtf8((*items)[stored]);
                 std::replace(item.begin(), item.end(), '|', '\n');
                 io.Out << item << '\n';
             }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -85,8 +87,68 @@ TEST_F(AcrossBases, FindAllSearchesEveryBaseInCatalogueOrder) {
     const test::ToolRun run = test::RunToolWith({"find", "--all", folder(), "б"});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "1\t0\n1\t1\n1\t2\n3\t1\n");
-    EXPECT_EQ(run.Err, "tarvik-base: base 0 fails to load\n");
+    EXPECT_EQ(run.Err, "tarvik-base: base 0 fails to load: the items in " + folder() + "/a.trv are damaged\n");
 }
+
+// One broken base file among the others, and why it fails.
+struct Breaking {
+    std::string what;
+    std::function<void(const std::filesystem::path& dir)> breakIt;
+    std::string why;  // DIR for the folder
+};
+
+class OneBrokenBase : public AcrossBases, public ::testing::WithParamInterface<Breaking> {
+protected:
+    std::string Why() const {
+        std::string why = GetParam().why;
+        why.replace(why.find("DIR"), 3, folder());
+        return why;
+    }
+};
+
+TEST_P(OneBrokenBase, IsToldAndLeftOutOfTheDrawAndTheCheckSaysWhy) {
+    GetParam().breakIt(dir.path());
+    const std::string told = "tarvik-base: base 1 fails to load: " + Why() + "\n";
+    const test::ToolRun shares = test::RunToolWith({"random", folder(), "-f"});
+    EXPECT_EQ(shares.Status, 0);
+    EXPECT_EQ(shares.Out, " 14.29%\ta\n 85.71%\tc\n");
+    EXPECT_EQ(shares.Err, told);
+    int toldOnce = 0;
+    for (int seed = 0; seed < 20; ++seed) {
+        const test::ToolRun run = test::RunToolWith({"random", folder(), "-c", "--seed", std::to_string(seed)});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_TRUE(run.Out.rfind("a\n", 0) == 0 || run.Out.rfind("c\n", 0) == 0) << run.Out;
+        if (!run.Err.empty()) {
+            EXPECT_EQ(run.Err, told);
+            ++toldOnce;
+        }
+    }
+    EXPECT_GT(toldOnce, 0) << "some draw met the broken base";
+    const test::ToolRun check = test::RunToolWith({"check", folder()});
+    EXPECT_EQ(check.Status, 1);
+    EXPECT_NE(check.Out.find("\tfails to load: " + Why() + "\n"), std::string::npos) << check.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneBrokenBase,
+    ::testing::Values(
+        Breaking{"damaged",
+                 [](const std::filesystem::path& dir) {
+                     std::string bytes = test::ReadFile(dir / "b.trv");
+                     bytes.back() ^= 1;
+                     test::WriteFile(dir / "b.trv", bytes);
+                 },
+                 "the items in DIR/b.trv are damaged"},
+        Breaking{"named otherwise than its id",
+                 [](const std::filesystem::path& dir) { std::filesystem::rename(dir / "b.trv", dir / "b2.trv"); },
+                 "no file in DIR is named b.trv, and the reader finds a base file by its id"},
+        Breaking{"cut short",
+                 [](const std::filesystem::path& dir) {
+                     const std::string bytes = test::ReadFile(dir / "b.trv");
+                     test::WriteFile(dir / "b.trv", bytes.substr(0, bytes.size() - 3));
+                 },
+                 "DIR/b.trv is cut short: its items run past the end of the file"}),
+    test::NameByWhat());
 
 }  // namespace
 }  // namespace tarvik

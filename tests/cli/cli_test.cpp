@@ -211,7 +211,7 @@ TEST_F(CliTest, FailuresAreOneLineAndNameWhatWentWrong) {
     std::string damaged = test::ReadFile(base());
     damaged[damaged.size() - 1] ^= 1;
     test::WriteFile(dir / "proverbs.trv", damaged);
-    EXPECT_EQ(Failure({"items", base()}), "base 0 fails to load");
+    EXPECT_EQ(Failure({"items", base()}), "base 0 fails to load: the items in " + base() + " are damaged");
     EXPECT_EQ(Failure({"check", dir.path().string()}), "1 of 1 bases fail to load");
 }
 

@@ -89,6 +89,48 @@ TEST_F(ProcessTest, AFullStandardOutputFailsWithOneLine) {
     EXPECT_EQ(test::ReadFile(dir / "out"), "0\tодин\n1\tдва\n");
 }
 
+TEST_F(ProcessTest, FindThatCannotWriteItsHitsFailsWithTwoAsGrep) {
+    const Finished full = RunTool({"find", base(), "один"}, "/dev/full");
+    EXPECT_EQ(ExitStatus(full), 2);
+    EXPECT_EQ(full.Err, "tarvik-base: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(ExitStatus(RunTool({"find", base(), "три"}, "/dev/full")), 1) << "no hit, nothing to write";
+}
+
+// -o naming standard output writes into what the shell opened: a file it appends to, a pipe.
+TEST_F(ProcessTest, OutputToTheStandardOutputsNameWritesThroughTheOpenDescriptor) {
+    const std::string source = "id=a\nname=Первая\nCount=2\n\nодин\nдва\n";
+    test::WriteFile(dir / "log", "before\n");
+    const auto appendTo = [&](const char* name) {
+        return [&dir = dir, name] {
+            const int fd = open((dir / name).c_str(), O_WRONLY | O_APPEND);
+            dup2(fd, STDOUT_FILENO);
+        };
+    };
+    for (const char* output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        const Finished appended = RunProgram(TARVIK_BASE_PROGRAM, {"unpack", base(), "-o", output}, "/dev/null", appendTo("log"));
+        EXPECT_EQ(ExitStatus(appended), 0) << appended.Err;
+    }
+    EXPECT_EQ(test::ReadFile(dir / "log"), "before\n" + source + source + source);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const Finished piped = RunProgram(TARVIK_BASE_PROGRAM, {"unpack", base(), "-o", "/dev/stdout"}, "/dev/null", [&] {
+        dup2(pipe[1], STDOUT_FILENO);
+        close(pipe[0]);
+    });
+    close(pipe[1]);
+    std::string received;
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipe[0], chunk, sizeof chunk)) > 0;) received.append(chunk, static_cast<std::size_t>(n));
+    close(pipe[0]);
+    EXPECT_EQ(ExitStatus(piped), 0) << piped.Err;
+    EXPECT_EQ(received, source);
+
+    const Finished toErr = RunTool({"unpack", base(), "-o", "/dev/stderr"});
+    EXPECT_EQ(ExitStatus(toErr), 0);
+    EXPECT_EQ(toErr.Err, source);
+}
+
 TEST_F(ProcessTest, WithoutPathTheToolReadsTheBasesBesideItself) {
     fs::create_directory(dir / "install");
     fs::copy_file(TARVIK_BASE_PROGRAM, dir / "install" / "tarvik-base");
