@@ -59,13 +59,14 @@ void CheckState(const ReaderState& state, bool shuffled) {
 std::optional<std::string> ZlibReads(std::string_view bytes, const TOneBase& base) {
     const std::int64_t start = std::int64_t{base.RecordOffset} + kRecordFixedSize + base.HeaderSize;
     const std::int64_t size = std::int64_t{base.RecordSize} - kRecordFixedSize - base.HeaderSize;
-    if (base.UnpackedSize < 0 || size < 0 || start + size > static_cast<std::int64_t>(bytes.size())) return std::nullopt;
+    if (base.UnpackedSize < 0 || size < 0 || start + size > static_cast<std::int64_t>(bytes.size()))
+        return std::nullopt;
     // A deflate stream cannot unpack to more than 1032 times its size.
     std::string text(static_cast<std::size_t>(std::min<std::int64_t>(base.UnpackedSize, size * 1032)), '\0');
     uLongf length = text.size();
     std::string stream(bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(size)));
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length, reinterpret_cast<const Bytef*>(stream.data()),
-                   stream.size()) != Z_OK) {
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length,
+                   reinterpret_cast<const Bytef*>(stream.data()), stream.size()) != Z_OK) {
         return std::nullopt;
     }
     text.resize(length);

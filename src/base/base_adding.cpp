@@ -16,7 +16,8 @@ namespace tarvik {
 AddedBase AddBaseFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
     AddedBase added;
     const BaseCatalogue catalogue = CatalogueFromFile(file);
-    if (catalogue.Bases.empty() || !IsSafeBaseId(catalogue.Bases[0].Id) || !LoadBaseText(catalogue, 0)) return added;
+    if (catalogue.Bases.empty() || !IsSafeBaseId(catalogue.Bases[0].Id) || !LoadBaseText(catalogue, 0))
+        return added;
     added.Id = catalogue.Bases[0].Id;
 
     added.Result = AddedBase::NotCopied;
@@ -25,8 +26,8 @@ AddedBase AddBaseFile(const std::filesystem::path& file, const std::filesystem::
     if (error) return added;
     // A file the folder already holds for this id, whatever the case of its name, is the one
     // replaced, so that the id keeps one file.
-    const std::filesystem::path target = FindBaseFile(folder, added.Id)
-        .value_or(folder / (Utf16ToUtf8(DecodeBaseText(added.Id)) + ".trv"));
+    const std::filesystem::path target =
+        FindBaseFile(folder, added.Id).value_or(folder / (Utf16ToUtf8(DecodeBaseText(added.Id)) + ".trv"));
     // The writer renames a whole copy over the target, so the folder never lists half a base.
     try {
         CopyIntoFile({target}, file);

@@ -65,9 +65,11 @@ BaseItems::BaseItems(std::unique_ptr<char[]> text, std::size_t size) : text_(std
     BuildIndex(count);
 }
 
-std::optional<BaseItems> BaseItems::Split(std::unique_ptr<char[]> text, std::size_t size, std::size_t maxItems) {
+std::optional<BaseItems> BaseItems::Split(std::unique_ptr<char[]> text, std::size_t size,
+                                          std::size_t maxItems) {
     std::size_t count = 0;
-    if (!ForEachLineWhile(std::string_view(text.get(), size), [&](std::string_view) { return ++count <= maxItems; })) {
+    if (!ForEachLineWhile(std::string_view(text.get(), size),
+                          [&](std::string_view) { return ++count <= maxItems; })) {
         return std::nullopt;
     }
     BaseItems items;
@@ -99,7 +101,8 @@ std::int32_t RandomBelow(std::mt19937& generator, std::int32_t n) {
     return static_cast<std::int32_t>((u * static_cast<std::uint64_t>(n)) >> 32);
 }
 
-std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText, std::mt19937& generator) {
+std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText,
+                                            std::mt19937& generator) {
     std::vector<std::int32_t> order(n);
     for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::int32_t>(k);
     if (HasOption(headerText, "noshuffle")) return order;

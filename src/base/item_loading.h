@@ -27,11 +27,14 @@ public:
     // texts; throws std::bad_alloc when memory for the index is short.
     BaseItems(std::unique_ptr<char[]> text, std::size_t size);
     // The same split, or nothing when text holds more than maxItems items or memory is short.
-    static std::optional<BaseItems> Split(std::unique_ptr<char[]> text, std::size_t size, std::size_t maxItems);
+    static std::optional<BaseItems> Split(std::unique_ptr<char[]> text, std::size_t size,
+                                          std::size_t maxItems);
 
     std::size_t size() const { return begins_.size(); }
     bool empty() const { return begins_.empty(); }
-    std::string_view operator[](std::size_t i) const { return {text_.get() + begins_[i], End(i) - begins_[i]}; }
+    std::string_view operator[](std::size_t i) const {
+        return {text_.get() + begins_[i], End(i) - begins_[i]};
+    }
     // Where item i starts in Text().
     std::size_t Begin(std::size_t i) const { return begins_[i]; }
     // The whole items text the items are views of.
@@ -66,12 +69,13 @@ std::int32_t RandomBelow(std::mt19937& generator, std::int32_t n);
 
 // The identity order of n items, shuffled unless the header's options hold "noshuffle":
 // n exchanges of DisplayOrder[a] and DisplayOrder[b], a drawn before b.
-std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText, std::mt19937& generator);
+std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view headerText,
+                                            std::mt19937& generator);
 
 // Why a base did not load.
 struct LoadFailure {
     enum Reason {
-        NoFileOfItsId,  // its folder holds no file named after its id: the one it was listed from is named otherwise
+        NoFileOfItsId,  // its folder holds no file named after its id (the one listed is named otherwise)
         CannotOpen,     // its file cannot be opened for reading
         CutShort,       // its items stream runs past the end of the file, or the record's sizes are negative
         Damaged,        // its items stream is no sound zlib stream, or unpacks to more than the record states
@@ -83,7 +87,8 @@ struct LoadFailure {
 
 // Reads and decompresses the items text of catalogue entry index; nothing, and why in failure
 // when given, when the file is missing, the record damaged, a limit above passed or memory short.
-std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index, LoadFailure* failure = nullptr);
+std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index,
+                                      LoadFailure* failure = nullptr);
 
 // Fills state for catalogue entry index: the items, their reading order and Position 1.
 // False when the items cannot be loaded; the state then holds no items.

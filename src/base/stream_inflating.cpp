@@ -9,11 +9,14 @@ namespace tarvik {
 namespace {
 
 struct DecompressorFree {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
 };
 
 std::unique_ptr<char[]> Allocate(std::int64_t size) {
-    return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(size, 1))]);
+    return std::unique_ptr<char[]>(
+        new (std::nothrow) char[static_cast<std::size_t>(std::max<std::int64_t>(size, 1))]);
 }
 
 }  // namespace
@@ -26,7 +29,8 @@ std::optional<InflatedBytes> InflateStream(FileReader& file, std::int64_t stream
     };
     InflatedBytes text{Allocate(capacity)};
     const std::unique_ptr<char[]> stream = Allocate(streamSize);
-    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
     if (!text.Bytes || !stream || !decompressor) return fail(InflateFailure::MemoryShort);
     if (!file.Read(streamSize, stream.get())) return fail(InflateFailure::FileShort);
     // With capacity 0, one byte unpacked is too many.

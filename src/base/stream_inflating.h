@@ -24,8 +24,9 @@ enum class InflateFailure {
 
 // Reads the zlib stream of streamSize bytes at file's position and inflates it; nothing, and
 // why in failure when given, when the file is short, the stream damaged or longer than
-// capacity bytes unpacked, or memory short. The stream and its unpacked bytes are two buffers apart: a valid stream may write far
-// more than it has yet been read, and the inflater promises nothing for buffers that overlap.
+// capacity bytes unpacked, or memory short. The stream and its unpacked bytes are two buffers apart: a valid
+// stream may write far more than it has yet been read, and the inflater promises nothing for buffers that
+// overlap.
 std::optional<InflatedBytes> InflateStream(FileReader& file, std::int64_t streamSize, std::int64_t capacity,
                                            InflateFailure* failure = nullptr);
 

@@ -15,7 +15,9 @@
 namespace tarvik {
 namespace {
 
-bool IsBaseFileName(const std::filesystem::path& path) { return AsciiLower(path.extension().string()) == ".trv"; }
+bool IsBaseFileName(const std::filesystem::path& path) {
+    return AsciiLower(path.extension().string()) == ".trv";
+}
 
 // This program's own file, where the reader's catalogue starts.
 std::filesystem::path OwnExecutable() {
@@ -31,8 +33,10 @@ void RequireReadableFile(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error) throw CliError("cannot open " + path.string() + ": " + error.message());
-    if (std::filesystem::is_directory(status)) throw CliError("cannot open " + path.string() + ": " + std::strerror(EISDIR));
-    if (!std::filesystem::is_regular_file(status)) throw CliError("cannot open " + path.string() + ": not a regular file");
+    if (std::filesystem::is_directory(status))
+        throw CliError("cannot open " + path.string() + ": " + std::strerror(EISDIR));
+    if (!std::filesystem::is_regular_file(status))
+        throw CliError("cannot open " + path.string() + ": not a regular file");
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw CliError("cannot open " + path.string() + ": " + std::strerror(errno));
     std::fclose(file);
@@ -58,7 +62,8 @@ BaseCatalogue OpenCatalogues(const std::vector<std::string>& paths) {
     if (paths.empty()) {
         const std::filesystem::path self = OwnExecutable();
         BaseCatalogue catalogue = BuildCatalogue(self);
-        if (catalogue.Bases.empty()) throw CliError("no base found where the reader looks, beside " + self.string());
+        if (catalogue.Bases.empty())
+            throw CliError("no base found where the reader looks, beside " + self.string());
         return catalogue;
     }
     BaseCatalogue catalogue;
@@ -90,8 +95,8 @@ std::string LoadFailureText(const BaseCatalogue& catalogue, int index, const Loa
         case LoadFailure::Damaged:
             return "the items in " + file + " are damaged";
         case LoadFailure::TooLarge:
-            return "the items in " + file + " are more than " + std::to_string(kMaxBaseTextBytes >> 20) + " MiB or " +
-                   std::to_string(kMaxBaseItems) + " items, or memory is short for them";
+            return "the items in " + file + " are more than " + std::to_string(kMaxBaseTextBytes >> 20) +
+                   " MiB or " + std::to_string(kMaxBaseItems) + " items, or memory is short for them";
     }
     return "the items in " + file + " are damaged";
 }
@@ -100,7 +105,8 @@ BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
     LoadFailure failure;
     std::optional<BaseItems> items = LoadBaseText(catalogue, index, &failure);
     if (!items) {
-        throw CliError("base " + std::to_string(index) + " fails to load: " + LoadFailureText(catalogue, index, failure));
+        throw CliError("base " + std::to_string(index) +
+                       " fails to load: " + LoadFailureText(catalogue, index, failure));
     }
     return std::move(*items);
 }
@@ -119,7 +125,8 @@ std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, i
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
     const TOneBase& base = catalogue.Bases[index];
     if (base.Source == BaseSource::Folder) {
-        if (std::optional<std::filesystem::path> file = FindBaseFile(base.SourcePath, base.Id)) files.push_back(*file);
+        if (std::optional<std::filesystem::path> file = FindBaseFile(base.SourcePath, base.Id))
+            files.push_back(*file);
     } else {
         files.push_back(base.SourcePath);
     }

@@ -63,7 +63,8 @@ std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandL
     if (line.Flag("-o") && line.Flag("-a")) throw UsageError("-o and -a exclude each other");
     if (line.Flag("-s") && line.Flag("-l")) throw UsageError("-s and -l exclude each other");
     const Length length = line.Flag("-s") ? Length::Short : line.Flag("-l") ? Length::Long : Length::Any;
-    const std::int64_t bound = ParseNumber(line.Value("-n", std::to_string(kDefaultShortLength)), "-n", 0, INT32_MAX);
+    const std::int64_t bound =
+        ParseNumber(line.Value("-n", std::to_string(kDefaultShortLength)), "-n", 0, INT32_MAX);
 
     std::vector<int> indexes;
     if (line.Has("--base")) {
@@ -89,7 +90,8 @@ std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandL
                 candidate.Eligible.emplace();
                 for (std::size_t i = 0; i < items->size(); ++i) {
                     const bool isShort = static_cast<std::int64_t>((*items)[i].size()) <= bound;
-                    if (isShort == (length == Length::Short)) candidate.Eligible->push_back(static_cast<std::int32_t>(i));
+                    if (isShort == (length == Length::Short))
+                        candidate.Eligible->push_back(static_cast<std::int32_t>(i));
                 }
                 candidate.Items = candidate.Eligible->size();
             }
@@ -100,10 +102,11 @@ std::vector<Candidate> Candidates(const BaseCatalogue& catalogue, const CommandL
 }
 
 // Prints an item of the base drawn: one of those its length rule picked, or any.
-void PrintDrawn(const TOneBase& base, const BaseItems& items, const Candidate& chosen, std::mt19937& generator,
-                const CommandLine& line, std::ostream& out) {
-    const std::size_t item = chosen.Eligible ? (*chosen.Eligible)[DrawBelow(generator, chosen.Eligible->size())]
-                                             : DrawBelow(generator, items.size());
+void PrintDrawn(const TOneBase& base, const BaseItems& items, const Candidate& chosen,
+                std::mt19937& generator, const CommandLine& line, std::ostream& out) {
+    const std::size_t item = chosen.Eligible
+                                 ? (*chosen.Eligible)[DrawBelow(generator, chosen.Eligible->size())]
+                                 : DrawBelow(generator, items.size());
     if (line.Flag("-c")) out << Utf16ToUtf8(DecodeBaseText(base.Id)) << '\n';
     out << ItemAsText(base.HeaderText, items[item], line.Flag("--stars")) << '\n';
 }
@@ -127,7 +130,8 @@ int RandomCommand(const CommandLine& line, ToolStreams io) {
         for (const Candidate& candidate : candidates) {
             char share[16];
             std::snprintf(share, sizeof share, "%6.2f%%", 100.0 * (equally ? 1 : candidate.Items) / total());
-            io.Out << share << '\t' << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[candidate.Index].Id)) << '\n';
+            io.Out << share << '\t' << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[candidate.Index].Id))
+                   << '\n';
         }
         return 0;
     }

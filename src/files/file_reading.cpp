@@ -26,7 +26,8 @@ private:
 };
 
 [[noreturn]] void TooLarge(const std::filesystem::path& path, std::int64_t maxBytes) {
-    throw FileError("cannot read " + path.string() + ": it holds more than " + std::to_string(maxBytes) + " bytes");
+    throw FileError("cannot read " + path.string() + ": it holds more than " + std::to_string(maxBytes) +
+                    " bytes");
 }
 
 }  // namespace

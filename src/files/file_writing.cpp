@@ -55,7 +55,8 @@ public:
         sigaction(SIGXFSZ, &ignore, &savedFileSize_);
     }
     ~SignalGuard() {
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &saved_[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &saved_[i], nullptr);
         sigaction(SIGXFSZ, &savedFileSize_, nullptr);
     }
     SignalGuard(const SignalGuard&) = delete;
@@ -131,7 +132,8 @@ Destination Follow(std::filesystem::path path) {
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
         if (length < 0) ThrowFileError(path, "write", errno);
         target.resize(static_cast<std::size_t>(length));
-        path = std::filesystem::path(target).is_absolute() ? std::filesystem::path(target) : path.parent_path() / target;
+        path = std::filesystem::path(target).is_absolute() ? std::filesystem::path(target)
+                                                           : path.parent_path() / target;
     }
     ThrowFileError(path, "write", ELOOP);
 }

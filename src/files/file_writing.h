@@ -11,7 +11,8 @@ namespace tarvik {
 
 // Where a file goes, and how.
 struct WriteTarget {
-    WriteTarget(std::filesystem::path path, mode_t newFileMode = 0666, std::vector<std::filesystem::path> inputs = {})
+    WriteTarget(std::filesystem::path path, mode_t newFileMode = 0666,
+                std::vector<std::filesystem::path> inputs = {})
         : Path(std::move(path)), NewFileMode(newFileMode), Inputs(std::move(inputs)) {}
 
     std::filesystem::path Path;

@@ -19,7 +19,9 @@ namespace tarvik {
 namespace {
 
 // CR and LF end a line of the file, and a zero byte ends the items text it is read into.
-bool BreaksLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool BreaksLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 std::string ToUtf8(std::string_view cp1251) { return Utf16ToUtf8(DecodeBaseText(cp1251)); }
 
@@ -129,7 +131,8 @@ void Favourites::Load() const {
     struct stat status {};
     if (stat(file_.c_str(), &status) != 0 && errno == ENOENT) return;
     try {
-        list_ = ParseFavourites(ReadWholeFile(file_, kMaxFavouritesFileBytes, ReadableKind::RegularFile), &foreign_);
+        list_ = ParseFavourites(ReadWholeFile(file_, kMaxFavouritesFileBytes, ReadableKind::RegularFile),
+                                &foreign_);
     } catch (const FileError& error) {
         loadError_ = error.what();
     } catch (const std::bad_alloc&) {

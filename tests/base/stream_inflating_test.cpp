@@ -67,8 +67,8 @@ struct StreamFile {
 std::optional<std::string> Uncompressed(const std::string& stream, std::size_t capacity) {
     std::string text(capacity, '\0');
     uLongf size = capacity;
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-                   stream.size()) != Z_OK) {
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
+                   reinterpret_cast<const Bytef*>(stream.data()), stream.size()) != Z_OK) {
         return std::nullopt;
     }
     text.resize(size);
@@ -114,11 +114,13 @@ TEST(InflateStream, FailsOnAShortFileOrADamagedStream) {
     std::string stream = test::Compress(text);
     {
         StreamFile file(stream);
-        EXPECT_EQ(InflateStream(file.reader, stream.size(), text.size() - 1), std::nullopt) << "too long unpacked";
+        EXPECT_EQ(InflateStream(file.reader, stream.size(), text.size() - 1), std::nullopt)
+            << "too long unpacked";
     }
     {
         StreamFile file(stream);
-        EXPECT_EQ(InflateStream(file.reader, stream.size() + 1, text.size()), std::nullopt) << "past the file's end";
+        EXPECT_EQ(InflateStream(file.reader, stream.size() + 1, text.size()), std::nullopt)
+            << "past the file's end";
     }
     stream[stream.size() / 2] ^= 0x55;
     StreamFile file(stream);

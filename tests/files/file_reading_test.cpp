@@ -33,13 +33,16 @@ TEST(ReadWholeFile, ReadsUpToItsCapAndRefusesWhatIsNoFileOfTheKindAsked) {
     };
     const Case cases[] = {
         {dir / "hundred", 100, ReadableKind::RegularFile, "(read 100 bytes)"},
-        {dir / "hundred", 99, ReadableKind::RegularFile, "cannot read " + path + "/hundred: it holds more than 99 bytes"},
-        {dir / "missing", 100, ReadableKind::RegularFile, "cannot read " + path + "/missing: No such file or directory"},
+        {dir / "hundred", 99, ReadableKind::RegularFile,
+         "cannot read " + path + "/hundred: it holds more than 99 bytes"},
+        {dir / "missing", 100, ReadableKind::RegularFile,
+         "cannot read " + path + "/missing: No such file or directory"},
         {dir.path(), 100, ReadableKind::AnyFile, "cannot read " + path + ": Is a directory"},
         // A FIFO nobody writes to would block the reader for good.
         {dir / "fifo", 100, ReadableKind::RegularFile, "cannot read " + path + "/fifo: not a regular file"},
         // An endless source stops one byte past the cap.
-        {"/dev/zero", 1 << 20, ReadableKind::AnyFile, "cannot read /dev/zero: it holds more than 1048576 bytes"},
+        {"/dev/zero", 1 << 20, ReadableKind::AnyFile,
+         "cannot read /dev/zero: it holds more than 1048576 bytes"},
         {"/dev/null", 0, ReadableKind::AnyFile, "(read 0 bytes)"},
     };
     for (const Case& c : cases) EXPECT_EQ(Outcome(c.path, c.maxBytes, c.kind), c.outcome);

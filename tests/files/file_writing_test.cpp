@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> FileNames(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -34,8 +35,10 @@ struct Way {
 };
 
 const Way kWays[] = {
-    {"WriteFile", [](const fs::path& target, const std::string& bytes, const fs::path&) { WriteFile({target}, bytes); }},
-    {"CopyIntoFile", [](const fs::path& target, const std::string&, const fs::path& source) { CopyIntoFile({target}, source); }},
+    {"WriteFile",
+     [](const fs::path& target, const std::string& bytes, const fs::path&) { WriteFile({target}, bytes); }},
+    {"CopyIntoFile", [](const fs::path& target, const std::string&,
+                        const fs::path& source) { CopyIntoFile({target}, source); }},
 };
 
 TEST(WriteFile, ALinkPlantedBesideTheTargetIsNeverWrittenThrough) {
@@ -84,7 +87,8 @@ TEST(WriteFile, AWriteThatFailsLeavesTheOldTargetAndNothingBeside) {
                 way.write(dir / "target", bytes, scratch / "source");
                 ADD_FAILURE() << way.what << " wrote past the limit";
             } catch (const FileError& error) {
-                EXPECT_EQ(std::string(error.what()), "cannot write " + (dir / "target").string() + ": File too large")
+                EXPECT_EQ(std::string(error.what()),
+                          "cannot write " + (dir / "target").string() + ": File too large")
                     << way.what;
             }
         }
