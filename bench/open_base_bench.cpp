@@ -136,8 +136,10 @@ void BM_OpenBase(benchmark::State& state) {
         tarvik::OpenBase(base.catalogue, 0, generator, reader);
         items = reader.ItemList.size();
     }
-    // The text, the index and the reading order (4 bytes an item each), and a MiB.
-    const double budget = static_cast<double>(base.unpackedSize + 8 * items + (1 << 20));
+    // The text, the packed stream in a buffer apart, the index and the reading order (4 bytes
+    // an item each), and a MiB.
+    const double budget =
+        static_cast<double>(base.unpackedSize + base.stream.size() + 8 * items + (1 << 20));
     state.counters["items"] = static_cast<double>(items);
     state.counters["peak_MiB"] = static_cast<double>(peakBytes - before) / (1 << 20);
     state.counters["budget_MiB"] = budget / (1 << 20);
