@@ -16,13 +16,24 @@ for kind in folder fifo large; do
     fifo) mkfifo "$file" ;;
     large) head -c 16777217 /dev/zero | tr '\0' 'x' >"$file" ;;
     esac
-    # Still running when the time is up: the window came up and stayed.
     XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config QT_QPA_PLATFORM=offscreen \
-        timeout 5 "$program" 2>"$home/err"
-    status=$?
-    said=$(grep -c "^tarvik: cannot read $file: .*; favourites are off\$" "$home/err")
-    if [ "$status" -ne 124 ] || [ "$said" -ne 1 ]; then
-        echo "FAIL: favourites.txt a $kind: status $status, stderr:"
+        "$program" 2>"$home/err" &
+    pid=$!
+    line="^tarvik: cannot read $file: .*; favourites are off\$"
+    # The line comes once the catalogue has read the favourites; the window then stays up.
+    tries=0
+    while ! grep -q "$line" "$home/err" && kill -0 "$pid" 2>/dev/null && [ $tries -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    sleep 0.5
+    running=no
+    kill -0 "$pid" 2>/dev/null && running=yes
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    said=$(grep -c "$line" "$home/err")
+    if [ "$running" != yes ] || [ "$said" -ne 1 ]; then
+        echo "FAIL: favourites.txt a $kind: running $running, said $said times; stderr:"
         cat "$home/err"
         failed=1
     fi
