@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     const std::size_t unpacked = Load32(bytes, 12);
     const std::unique_ptr<char[]> text(new char[unpacked]);
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    const libdeflate_result result = libdeflate_zlib_decompress(
-        decompressor, bytes.data() + streamStart, Load32(bytes, 4) - streamStart, text.get(), unpacked, nullptr);
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor, bytes.data() + streamStart, Load32(bytes, 4) - streamStart,
+                                   text.get(), unpacked, nullptr);
     libdeflate_free_decompressor(decompressor);
     std::printf("%zu\n", result == LIBDEFLATE_SUCCESS ? unpacked : 0);
     return result == LIBDEFLATE_SUCCESS ? 0 : 1;

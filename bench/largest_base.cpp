@@ -9,7 +9,8 @@ std::vector<std::string> MakeLargestItems(unsigned seed) {
     std::vector<std::string> items(kLargestItemCount);
     const std::size_t textBytes = kLargestTextSize - 2 * kLargestItemCount;
     for (std::size_t i = 0; i < kLargestItemCount; ++i) {
-        const std::size_t length = textBytes / kLargestItemCount + (i < textBytes % kLargestItemCount ? 1 : 0);
+        const std::size_t length =
+            textBytes / kLargestItemCount + (i < textBytes % kLargestItemCount ? 1 : 0);
         std::string& item = items[i];
         while (item.size() < length) {
             if (!item.empty()) item += ' ';

@@ -1,8 +1,8 @@
 // Opening the largest base, beside the bare libdeflate and zlib inflates of the same stream,
 // and the peak memory that an open takes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <libdeflate.h>
+#include <malloc.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -97,8 +97,8 @@ void BM_BareUncompress(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<char[]> text(new char[base.unpackedSize]);
         uLongf size = base.unpackedSize;
-        uncompress(reinterpret_cast<Bytef*>(text.get()), &size, reinterpret_cast<const Bytef*>(base.stream.data()),
-                   base.stream.size());
+        uncompress(reinterpret_cast<Bytef*>(text.get()), &size,
+                   reinterpret_cast<const Bytef*>(base.stream.data()), base.stream.size());
         benchmark::DoNotOptimize(text.get());
     }
     state.SetBytesProcessed(state.iterations() * base.unpackedSize);
@@ -109,8 +109,8 @@ void BM_BareLibdeflate(benchmark::State& state) {
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
     for (auto _ : state) {
         std::unique_ptr<char[]> text(new char[base.unpackedSize]);
-        libdeflate_zlib_decompress(decompressor, base.stream.data(), base.stream.size(), text.get(), base.unpackedSize,
-                                   nullptr);
+        libdeflate_zlib_decompress(decompressor, base.stream.data(), base.stream.size(), text.get(),
+                                   base.unpackedSize, nullptr);
         benchmark::DoNotOptimize(text.get());
     }
     libdeflate_free_decompressor(decompressor);
@@ -122,7 +122,8 @@ void BM_OpenBase(benchmark::State& state) {
     std::mt19937 generator(12345);
     for (auto _ : state) {
         tarvik::ReaderState reader;
-        if (!tarvik::OpenBase(base.catalogue, 0, generator, reader)) state.SkipWithError("the base fails to load");
+        if (!tarvik::OpenBase(base.catalogue, 0, generator, reader))
+            state.SkipWithError("the base fails to load");
         benchmark::DoNotOptimize(reader.DisplayOrder.data());
     }
     state.SetBytesProcessed(state.iterations() * base.unpackedSize);
@@ -138,8 +139,7 @@ void BM_OpenBase(benchmark::State& state) {
     }
     // The text, the packed stream in a buffer apart, the index and the reading order (4 bytes
     // an item each), and a MiB.
-    const double budget =
-        static_cast<double>(base.unpackedSize + base.stream.size() + 8 * items + (1 << 20));
+    const double budget = static_cast<double>(base.unpackedSize + base.stream.size() + 8 * items + (1 << 20));
     state.counters["items"] = static_cast<double>(items);
     state.counters["peak_MiB"] = static_cast<double>(peakBytes - before) / (1 << 20);
     state.counters["budget_MiB"] = budget / (1 << 20);

@@ -23,7 +23,9 @@ const BaseCatalogue& Folder() {
     static const BaseCatalogue catalogue = [] {
         for (const auto& entry : std::filesystem::directory_iterator(TARVIK_SAMPLES_DIR)) {
             if (entry.path().extension() == ".trv") {
-                std::filesystem::copy_file(entry.path(), folder.filePath(QString::fromStdString(entry.path().filename())).toStdString());
+                std::filesystem::copy_file(
+                    entry.path(),
+                    folder.filePath(QString::fromStdString(entry.path().filename())).toStdString());
             }
         }
         BaseContent content;
@@ -65,8 +67,8 @@ void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
 void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
     const std::string pattern = SearchPattern(text);
     for (auto _ : state) {
-        ui::SearchHitsWindow window(Folder(), Loaded(), Loaded().FindAll(pattern), false, [](const CatalogueHit&) {},
-                                    nullptr);
+        ui::SearchHitsWindow window(
+            Folder(), Loaded(), Loaded().FindAll(pattern), false, [](const CatalogueHit&) {}, nullptr);
         window.show();
         window.repaint();
         QApplication::processEvents();

@@ -56,7 +56,7 @@ void Search(benchmark::State& state, const std::string& pattern) {
 }
 
 void BM_SearchPlain(benchmark::State& state) { Search(state, kWord); }
-void BM_SearchPlainOneLetter(benchmark::State& state) { Search(state, UpperAnsi("\xF2")); }      // т
+void BM_SearchPlainOneLetter(benchmark::State& state) { Search(state, UpperAnsi("\xF2")); }       // т
 void BM_SearchPlainTwoLetters(benchmark::State& state) { Search(state, UpperAnsi("\xEE\xF2")); }  // от
 
 // Every item that a mask with a trailing star finds, one search after another, as find lists them.
@@ -65,7 +65,8 @@ void BM_FindAllMaskTrailingStar(benchmark::State& state) {
     const std::string pattern = UpperAnsi("*\xE0*\xE1*");  // а*б
     std::int64_t hits = 0;
     for (auto _ : state) {
-        for (std::int32_t found = search.FindItem(pattern, 0); found >= 0; found = search.FindItem(pattern, found + 1)) {
+        for (std::int32_t found = search.FindItem(pattern, 0); found >= 0;
+             found = search.FindItem(pattern, found + 1)) {
             ++hits;
         }
     }

@@ -77,7 +77,8 @@ int MeasureOnce(const QString& folder) {
                 return;
             }
             clock.restart();
-            QTimer::singleShot(0, reader, [&] { reader->Action(tarvik::ui::ReaderWindow::NextTag)->trigger(); });
+            QTimer::singleShot(0, reader,
+                               [&] { reader->Action(tarvik::ui::ReaderWindow::NextTag)->trigger(); });
         });
     });
     watch->start();
@@ -99,7 +100,8 @@ int MeasureRuns(const char* self) {
     tarvik::BaseContent content;
     content.HeaderLines = {"id=largest", "name=Largest", "items=цитата,цитаты,цитат", "date=13.12.2026"};
     content.Items = tarvik::bench::MakeLargestItems();
-    std::ofstream(folder.filePath("largest.trv").toStdString(), std::ios::binary) << *tarvik::WriteBase(content);
+    std::ofstream(folder.filePath("largest.trv").toStdString(), std::ios::binary)
+        << *tarvik::WriteBase(content);
 
     std::vector<double> shown, first, next, slowest;
     for (int run = 0; run < kRuns; ++run) {

@@ -109,7 +109,8 @@ void ChainAndLoadSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
     seeds.Add("load", std::string("one\r\n\r\ntwo|lines\nwith lf\r\nlast\0after", 35));
     std::string text;
     const std::string outrun = test::OutrunThenStoredBlocks(68'000, text);
-    seeds.Add("load", test::MakeRawRecord(32 + header.size() + outrun.size(), header.size(), text.size(), header, outrun));
+    seeds.Add("load", test::MakeRawRecord(32 + header.size() + outrun.size(), header.size(), text.size(),
+                                          header, outrun));
 }
 
 void HeaderSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
@@ -179,12 +180,14 @@ void HtmlSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
 
 void ReaderSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
     int k = 0;
-    for (const Sample& sample : samples) seeds.Add("reader", std::string(1, static_cast<char>(k++ * 7)) + sample.Record);
+    for (const Sample& sample : samples)
+        seeds.Add("reader", std::string(1, static_cast<char>(k++ * 7)) + sample.Record);
     // Items beyond the page limit, as text and as HTML cut inside a tag.
     const std::string longItem(kMaxPageItemBytes + 100, 'a');
     seeds.Add("reader", std::string(1, '\x0E') + test::MakeBase("long", {"short", longItem}, "noshuffle"));
-    seeds.Add("reader", std::string(1, '\x0D') +
-                            test::MakeBase("longhtml", {longItem.substr(3) + "<a href=x>y</a>", "<b>b</b>"}, "html"));
+    seeds.Add("reader",
+              std::string(1, '\x0D') +
+                  test::MakeBase("longhtml", {longItem.substr(3) + "<a href=x>y</a>", "<b>b</b>"}, "html"));
 }
 
 void SourceSeeds(Seeds& seeds, const std::vector<Sample>& samples) {

@@ -37,9 +37,10 @@ tarvik::BaseCatalogue CatalogueOf(const QString& exe) {
 }
 
 // Qt's own options, which QApplication takes from the command line (-platform offscreen, ...).
-const char* const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
-                                           "style", "stylesheet", "display", "geometry"};
+const char* const kQtOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "style",           "stylesheet",         "display",       "geometry"};
 const char* const kQtFlags[] = {"reverse", "widgetcount"};
 
 // The exit status when the command line is answered without the windows: --help, --version or
@@ -48,11 +49,13 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Reader for collections of short humorous texts (bases): it "
-                                                    "lists the bases beside the program, in ~/.local/share/tarvik/bases "
-                                                    "and in /usr/share/tarvik/bases, and shows them a text a page."));
+    parser.setApplicationDescription(
+        QStringLiteral("Reader for collections of short humorous texts (bases): it "
+                       "lists the bases beside the program, in ~/.local/share/tarvik/bases "
+                       "and in /usr/share/tarvik/bases, and shows them a text a page."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     for (const char* name : kQtOptionsWithValue) {
@@ -72,7 +75,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     if (!parser.parse(arguments)) return usageError(parser.errorText());
     if (parser.isSet(help)) {
         // Without an application object the parser cannot know the program's name.
-        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tarvik"))),
+        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                        QStringLiteral("tarvik"))),
                    stdout);
         return 0;
     }
@@ -81,7 +85,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usageError(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().constFirst()));
+        return usageError(
+            QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().constFirst()));
     }
     return std::nullopt;
 }

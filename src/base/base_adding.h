@@ -13,7 +13,7 @@ struct AddedBase {
         NotCopied,    // the folder or the copy could not be written
     };
     Outcome Result = DoesNotLoad;
-    std::string Id;  // the base's id, code page 1251, once the file loads
+    std::string Id;              // the base's id, code page 1251, once the file loads
     std::filesystem::path Copy;  // where it went, when added
 };
 

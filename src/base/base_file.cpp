@@ -20,13 +20,15 @@ bool HasBaseExtension(const std::string& name) {
 }  // namespace
 
 bool IsSafeBaseId(std::string_view id) {
-    return !id.empty() && id != "." && id != ".." && id.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+    return !id.empty() && id != "." && id != ".." &&
+           id.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
 std::vector<std::filesystem::path> ListBaseFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code typeError;
         if (HasBaseExtension(it->path().filename().string()) && it->is_regular_file(typeError)) {
             files.push_back(it->path());

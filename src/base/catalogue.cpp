@@ -16,7 +16,8 @@
 namespace tarvik {
 namespace {
 
-void Append(BaseCatalogue& catalogue, RecordHeader&& record, BaseSource source, const std::filesystem::path& sourcePath) {
+void Append(BaseCatalogue& catalogue, RecordHeader&& record, BaseSource source,
+            const std::filesystem::path& sourcePath) {
     TOneBase base;
     base.Source = source;
     base.SourcePath = sourcePath;
@@ -65,7 +66,8 @@ BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
     }
     BaseCatalogue catalogue =
         CatalogueFromFolder(exe.has_parent_path() ? exe.parent_path() : std::filesystem::path("."));
-    for (const std::filesystem::path& folder : DataBasesFolders()) AppendNewIds(catalogue, CatalogueFromFolder(folder));
+    for (const std::filesystem::path& folder : DataBasesFolders())
+        AppendNewIds(catalogue, CatalogueFromFolder(folder));
     return catalogue;
 }
 

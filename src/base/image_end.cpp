@@ -54,7 +54,10 @@ bool ForEachElfEntry(FileReader& file, std::uint64_t offset, std::uint64_t count
 
 std::int64_t ElfImageEnd(FileReader& file) {
     const std::optional<std::string> ident = file.ReadAt(0, 64);
-    if (!ident || ident->compare(0, 4, "\x7F" "ELF") != 0) return kNoImageEnd;
+    if (!ident || ident->compare(0, 4,
+                                 "\x7F"
+                                 "ELF") != 0)
+        return kNoImageEnd;
     const bool is64 = (*ident)[4] == 2;
     // Our executables are little-endian; a big-endian file is not one of them.
     if ((!is64 && (*ident)[4] != 1) || (*ident)[5] != 1) return kNoImageEnd;
@@ -78,17 +81,21 @@ std::int64_t ElfImageEnd(FileReader& file) {
     bool damaged = false;
     auto extend = [&](std::uint64_t offset, std::uint64_t size) {
         if (size == 0) return;
-        if (offset > fileSize || size > fileSize - offset) damaged = true;
-        else end = std::max(end, offset + size);
+        if (offset > fileSize || size > fileSize - offset)
+            damaged = true;
+        else
+            end = std::max(end, offset + size);
     };
-    const bool segmentsRead = ForEachElfEntry(file, phOffset, phCount, phEntrySize, end, [&](std::string_view e) {
-        extend(is64 ? Load64(e, 0x08) : Load32(e, 0x04), is64 ? Load64(e, 0x20) : Load32(e, 0x10));
-    });
-    const bool sectionsRead = ForEachElfEntry(file, shOffset, shCount, shEntrySize, end, [&](std::string_view e) {
-        constexpr std::uint32_t kNoBits = 8;  // a section that takes no room in the file
-        if (Load32(e, 0x04) == kNoBits) return;
-        extend(is64 ? Load64(e, 0x18) : Load32(e, 0x10), is64 ? Load64(e, 0x20) : Load32(e, 0x14));
-    });
+    const bool segmentsRead =
+        ForEachElfEntry(file, phOffset, phCount, phEntrySize, end, [&](std::string_view e) {
+            extend(is64 ? Load64(e, 0x08) : Load32(e, 0x04), is64 ? Load64(e, 0x20) : Load32(e, 0x10));
+        });
+    const bool sectionsRead =
+        ForEachElfEntry(file, shOffset, shCount, shEntrySize, end, [&](std::string_view e) {
+            constexpr std::uint32_t kNoBits = 8;  // a section that takes no room in the file
+            if (Load32(e, 0x04) == kNoBits) return;
+            extend(is64 ? Load64(e, 0x18) : Load32(e, 0x10), is64 ? Load64(e, 0x20) : Load32(e, 0x14));
+        });
     if (!segmentsRead || !sectionsRead || damaged) return kNoImageEnd;
     return static_cast<std::int64_t>(end);
 }

@@ -3,8 +3,8 @@
 #include "base/base_file.h"
 #include "base/header.h"
 #include "cli/cli_error.h"
-#include "cli/text_lines.h"
 #include "cli/source_text.h"
+#include "cli/text_lines.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 

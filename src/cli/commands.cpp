@@ -64,7 +64,8 @@ std::string BaseOutputName(const CommandLine& line, const BaseContent& content, 
     const std::string expected = id + ".trv";
     if (!line.Has("--output")) return expected;
     const std::string output = line.Value("--output");
-    if (output != "-" && AsciiLower(std::filesystem::path(output).filename().string()) != AsciiLower(expected)) {
+    if (output != "-" &&
+        AsciiLower(std::filesystem::path(output).filename().string()) != AsciiLower(expected)) {
         err << "tarvik-base: warning: " << output << " is not named " << expected
             << ": the reader finds a base by its id\n";
     }
@@ -81,8 +82,8 @@ int List(const CommandLine& line, ToolStreams io) {
     const BaseCatalogue catalogue = OpenCatalogues(line.Positional);
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOneBase& base = catalogue.Bases[i];
-        io.Out << i << '\t' << ToUtf8(base.Id) << '\t' << ToUtf8(base.Name) << '\t' << base.RecordOffset << '\t'
-               << base.RecordSize << '\t' << base.HeaderSize << '\t' << base.UnpackedSize << '\n';
+        io.Out << i << '\t' << ToUtf8(base.Id) << '\t' << ToUtf8(base.Name) << '\t' << base.RecordOffset
+               << '\t' << base.RecordSize << '\t' << base.HeaderSize << '\t' << base.UnpackedSize << '\n';
     }
     return 0;
 }
@@ -101,7 +102,8 @@ int Items(const CommandLine& line, ToolStreams io) {
     const BaseItems items = LoadItems(catalogue, index);
     std::vector<std::int32_t> order;
     if (line.Has("--order")) {
-        std::mt19937 generator(static_cast<std::uint32_t>(ParseNumber(line.Value("--order"), "--order", 0, UINT32_MAX)));
+        std::mt19937 generator(
+            static_cast<std::uint32_t>(ParseNumber(line.Value("--order"), "--order", 0, UINT32_MAX)));
         order = BuildDisplayOrder(items.size(), catalogue.Bases[index].HeaderText, generator);
     } else {
         for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<std::int32_t>(i));
@@ -141,18 +143,22 @@ int Check(const CommandLine& line, ToolStreams io) {
         io.Out << "loads\t" << items->size() << " items\tcount " << ToUtf8(count) << '\t'
                << (matches ? "matches" : "differs") << '\n';
     }
-    if (failed > 0) throw CliError(std::to_string(failed) + " of " + std::to_string(catalogue.Count()) + " bases fail to load");
+    if (failed > 0)
+        throw CliError(std::to_string(failed) + " of " + std::to_string(catalogue.Count()) +
+                       " bases fail to load");
     return 0;
 }
 
 void TellReplaced(std::size_t count, std::ostream& err) {
-    if (count > 0) err << "tarvik-base: " << count << " characters outside code page 1251 replaced by \"?\"\n";
+    if (count > 0)
+        err << "tarvik-base: " << count << " characters outside code page 1251 replaced by \"?\"\n";
 }
 
 int Pack(const CommandLine& line, ToolStreams io) {
     const std::string& source = line.Positional[0];
     SourceEncoder encoder(line.Flag("--replace"));
-    const BaseContent content = ParseBaseSource(ReadWholeFile(source, kMaxSourceBytes, ReadableKind::AnyFile), source, encoder);
+    const BaseContent content =
+        ParseBaseSource(ReadWholeFile(source, kMaxSourceBytes, ReadableKind::AnyFile), source, encoder);
     TellReplaced(encoder.Replaced(), io.Err);
     WriteRecord({BaseOutputName(line, content, io.Err), 0666, {source}}, content, io.Out);
     return 0;
@@ -163,7 +169,8 @@ int Unpack(const CommandLine& line, ToolStreams io) {
     const int index = PickBase(catalogue, line);
     const BaseItems items = LoadItems(catalogue, index);
     BaseContent content;
-    for (std::string_view header : SplitLines(catalogue.Bases[index].HeaderText)) content.HeaderLines.emplace_back(header);
+    for (std::string_view header : SplitLines(catalogue.Bases[index].HeaderText))
+        content.HeaderLines.emplace_back(header);
     for (std::size_t i = 0; i < items.size(); ++i) content.Items.emplace_back(items[i]);
     WriteOutput({line.Value("--output"), 0666, BaseFilesOf(catalogue, index, line.Positional)},
                 FormatBaseSource(content), io.Out);
@@ -191,11 +198,13 @@ std::string HeaderOption(const CommandLine& line, const std::string& option, con
 int ImportFortune(const CommandLine& line, ToolStreams io) {
     BaseContent content;
     const std::string id = HeaderOption(line, "--id", "");
-    if (!IsSafeBaseId(id)) throw UsageError("--id may not be empty, \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
+    if (!IsSafeBaseId(id))
+        throw UsageError("--id may not be empty, \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"");
     for (const char* key : {"id", "name", "descr", "items", "options"}) {
         const std::string option = std::string("--") + key;
         if (line.Has(option)) content.HeaderLines.push_back(key + ("=" + HeaderOption(line, option, "")));
-        if (option == "--items" && !line.Has(option)) content.HeaderLines.push_back(std::string("items=") + HeaderOption(line, option, kDefaultNoun));
+        if (option == "--items" && !line.Has(option))
+            content.HeaderLines.push_back(std::string("items=") + HeaderOption(line, option, kDefaultNoun));
     }
     content.HeaderLines.push_back("Count=0");
     content.HeaderLines.push_back("date=" + Today());
@@ -205,13 +214,15 @@ int ImportFortune(const CommandLine& line, ToolStreams io) {
     std::vector<std::filesystem::path> inputs;
     for (const std::string& path : line.Positional) {
         for (const std::filesystem::path& file : FortuneFiles(path)) {
-            ReadFortuneItems(ReadWholeFile(file, kMaxSourceBytes, ReadableKind::AnyFile), file.string(), encoder, fortunes);
+            ReadFortuneItems(ReadWholeFile(file, kMaxSourceBytes, ReadableKind::AnyFile), file.string(),
+                             encoder, fortunes);
             inputs.push_back(file);
         }
     }
     TellReplaced(encoder.Replaced(), io.Err);
     if (fortunes.Bars > 0) {
-        io.Err << "tarvik-base: " << fortunes.Bars << " \"|\" written as \"¦\": \"|\" breaks a line in a base\n";
+        io.Err << "tarvik-base: " << fortunes.Bars
+               << " \"|\" written as \"¦\": \"|\" breaks a line in a base\n";
     }
     content.Items = std::move(fortunes.Items);
     WriteRecord({BaseOutputName(line, content, io.Err), 0666, inputs}, content, io.Out);
@@ -224,7 +235,9 @@ std::string ChainBytes(FileReader& file, std::int64_t start, const std::string& 
     std::string bytes;
     for (const RecordHeader& record : WalkChain(file, start)) {
         const std::optional<std::string> whole = file.ReadAt(record.RecordOffset, record.RecordSize);
-        if (!whole) throw CliError(name + ": the record at offset " + std::to_string(record.RecordOffset) + " is cut short");
+        if (!whole)
+            throw CliError(name + ": the record at offset " + std::to_string(record.RecordOffset) +
+                           " is cut short");
         bytes += *whole;
     }
     return bytes;
@@ -318,7 +331,13 @@ const std::vector<Command>& Commands() {
          "    a base from fortune files (items parted by lines holding %); a folder gives its\n"
          "    files but hidden and .dat ones. A | becomes ¦; the noun defaults to\n"
          "    текст,текста,текстов; written to ID.trv here unless -o names the file\n",
-         {{kOutput, {"id", 0, true}, {"name", 0, true}, {"descr", 0, true}, {"items", 0, true}, {"options", 0, true}, kReplace},
+         {{kOutput,
+           {"id", 0, true},
+           {"name", 0, true},
+           {"descr", 0, true},
+           {"items", 0, true},
+           {"options", 0, true},
+           kReplace},
           1,
           SIZE_MAX},
          ImportFortune,
@@ -334,7 +353,11 @@ const std::vector<Command>& Commands() {
          "     [--after-night-switches N]\n"
          "    the document the reader shows for the description page or stored item I,\n"
          "    after N night-mode switches\n",
-         {{kBase, {"item", 0, true}, {"after-night-switches", 0, true}, {"description", 0, false}, {"night", 0, false},
+         {{kBase,
+           {"item", 0, true},
+           {"after-night-switches", 0, true},
+           {"description", 0, false},
+           {"night", 0, false},
            {"stars", 0, false}},
           0,
           SIZE_MAX},
@@ -343,7 +366,9 @@ const std::vector<Command>& Commands() {
         {"text",
          "text [PATH...] [--base K] (--description | --item I) [--night] [--stars]\n"
          "    that page as plain text, as the copy command gives it\n",
-         {{kBase, {"item", 0, true}, {"description", 0, false}, {"night", 0, false}, {"stars", 0, false}}, 0, SIZE_MAX},
+         {{kBase, {"item", 0, true}, {"description", 0, false}, {"night", 0, false}, {"stars", 0, false}},
+          0,
+          SIZE_MAX},
          TextCommand,
          {}},
         {"find",
@@ -364,9 +389,17 @@ const std::vector<Command>& Commands() {
          "    characters and longer ones (-n, default 160); bases marked obscene only with -o\n"
          "    or, among the others, -a; --stars masks as the reader does; --seed repeats a\n"
          "    draw; -f lists the bases it would draw from and their shares instead\n",
-         {{kBase, {nullptr, 'c', false}, {nullptr, 'e', false}, {nullptr, 'f', false}, {nullptr, 's', false},
-           {nullptr, 'l', false}, {nullptr, 'n', true}, {nullptr, 'o', false}, {nullptr, 'a', false},
-           {"stars", 0, false}, {"seed", 0, true}},
+         {{kBase,
+           {nullptr, 'c', false},
+           {nullptr, 'e', false},
+           {nullptr, 'f', false},
+           {nullptr, 's', false},
+           {nullptr, 'l', false},
+           {nullptr, 'n', true},
+           {nullptr, 'o', false},
+           {nullptr, 'a', false},
+           {"stars", 0, false},
+           {"seed", 0, true}},
           0,
           SIZE_MAX},
          RandomCommand,
@@ -440,7 +473,9 @@ int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failu
 
 }  // namespace
 
-int FailureStatus(const std::vector<std::string>& args) { return !args.empty() && args.front() == "find" ? 2 : 1; }
+int FailureStatus(const std::vector<std::string>& args) {
+    return !args.empty() && args.front() == "find" ? 2 : 1;
+}
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io) {
     FailureForm failure;

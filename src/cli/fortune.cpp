@@ -28,7 +28,8 @@ void Flush(std::vector<std::string>& lines, std::vector<std::string>& items) {
 
 }  // namespace
 
-void ReadFortuneItems(std::string_view text, const std::string& name, SourceEncoder& encoder, FortuneItems& into) {
+void ReadFortuneItems(std::string_view text, const std::string& name, SourceEncoder& encoder,
+                      FortuneItems& into) {
     std::vector<std::string> lines;
     ForEachTextLine(WithoutByteOrderMark(text), [&](std::string_view line, std::size_t number) {
         if (line == "%") {
@@ -36,7 +37,8 @@ void ReadFortuneItems(std::string_view text, const std::string& name, SourceEnco
             return;
         }
         std::string encoded = encoder.Encode(line, name + ":" + std::to_string(number));
-        for (std::size_t bar = encoded.find('|'); bar != std::string::npos; bar = encoded.find('|', bar + 1)) {
+        for (std::size_t bar = encoded.find('|'); bar != std::string::npos;
+             bar = encoded.find('|', bar + 1)) {
             encoded[bar] = kBrokenBar;
             ++into.Bars;
         }
@@ -52,7 +54,8 @@ std::vector<std::filesystem::path> FortuneFiles(const std::filesystem::path& pat
     for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (name.front() == '.' || it->path().extension() == ".dat" || !it->is_regular_file(typeError)) continue;
+        if (name.front() == '.' || it->path().extension() == ".dat" || !it->is_regular_file(typeError))
+            continue;
         files.push_back(it->path());
     }
     if (error) throw CliError("cannot read the folder " + path.string() + ": " + error.message());

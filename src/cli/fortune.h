@@ -21,7 +21,8 @@ struct FortuneItems {
 // "|", the reader's line break, so a "|" of the text becomes "¦"; blank lines around an item are
 // dropped, an item with nothing left is skipped, a leading byte order mark is no text. Throws
 // CliError naming name and the line of a character a base cannot store.
-void ReadFortuneItems(std::string_view text, const std::string& name, SourceEncoder& encoder, FortuneItems& into);
+void ReadFortuneItems(std::string_view text, const std::string& name, SourceEncoder& encoder,
+                      FortuneItems& into);
 
 // The fortune files that path names: the file itself, or the regular files of a folder in byte
 // order of their names, leaving aside hidden files and the index files (".dat") made beside

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     errno = 0;
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::cerr << "tarvik-base: cannot write to standard output" << (errno ? std::string(": ") + std::strerror(errno) : "")
-                  << '\n';
+        std::cerr << "tarvik-base: cannot write to standard output"
+                  << (errno ? std::string(": ") + std::strerror(errno) : "") << '\n';
         if (status != 2) status = tarvik::FailureStatus(args);
     }
     return status;

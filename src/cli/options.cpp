@@ -30,7 +30,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
     std::vector<option> longs;
     for (std::size_t i = 0; i < options.size(); ++i) {
         const OptionSpec& known = options[i];
-        if (known.Short) shorts += known.TakesValue ? std::string{known.Short, ':'} : std::string{known.Short};
+        if (known.Short)
+            shorts += known.TakesValue ? std::string{known.Short, ':'} : std::string{known.Short};
         if (known.Long) {
             longs.push_back({known.Long, known.TakesValue ? required_argument : no_argument, nullptr,
                              known.Short ? known.Short : kLongOnly + static_cast<int>(i)});
@@ -51,14 +52,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
         if (found == -1) break;
         if (found == '?' || found == ':') {
             const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-            const std::string given = word.rfind("--", 0) == 0 ? word.substr(0, word.find('='))
-                                                               : std::string("-") + char(optopt);
+            const std::string given =
+                word.rfind("--", 0) == 0 ? word.substr(0, word.find('=')) : std::string("-") + char(optopt);
             if (found == ':') throw UsageError("option " + given + " needs a value");
             throw UsageError("unknown option " + given + " for " + line.Command);
         }
         const OptionSpec* known = nullptr;
         for (const OptionSpec& candidate : options) {
-            const int value = candidate.Short ? candidate.Short : kLongOnly + static_cast<int>(&candidate - options.data());
+            const int value =
+                candidate.Short ? candidate.Short : kLongOnly + static_cast<int>(&candidate - options.data());
             if (value == found) known = &candidate;
         }
         if (known->TakesValue) {
@@ -71,17 +73,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
     line.Help = line.Flag("--help");
     if (line.Help) return line;
     if (line.Positional.size() < syntax.MinPositional) throw UsageError(line.Command + ": too few arguments");
-    if (line.Positional.size() > syntax.MaxPositional) throw UsageError(line.Command + ": too many arguments");
+    if (line.Positional.size() > syntax.MaxPositional)
+        throw UsageError(line.Command + ": too many arguments");
     return line;
 }
 
-std::int64_t ParseNumber(const std::string& text, const std::string& what, std::int64_t min, std::int64_t max) {
+std::int64_t ParseNumber(const std::string& text, const std::string& what, std::int64_t min,
+                         std::int64_t max) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || value < min || value > max) {
-        throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                         ", not \"" + text + "\"");
+        throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not \"" + text + "\"");
     }
     return value;
 }

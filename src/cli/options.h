@@ -55,6 +55,7 @@ public:
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandSyntax& syntax);
 
 // A whole decimal number in min..max; throws UsageError naming what.
-std::int64_t ParseNumber(const std::string& text, const std::string& what, std::int64_t min, std::int64_t max);
+std::int64_t ParseNumber(const std::string& text, const std::string& what, std::int64_t min,
+                         std::int64_t max);
 
 }  // namespace tarvik

@@ -85,7 +85,8 @@ std::string ItemAsText(std::string_view headerText, std::string_view item, bool 
     DiscardingView view;
     ShowItem(program, view, item);
     std::string text = Utf16ToUtf8(HtmlToPlainText(program.LastPageHtml));
-    for (std::size_t cr = text.find("\r\n"); cr != std::string::npos; cr = text.find("\r\n", cr)) text.erase(cr, 1);
+    for (std::size_t cr = text.find("\r\n"); cr != std::string::npos; cr = text.find("\r\n", cr))
+        text.erase(cr, 1);
     return text;
 }
 
@@ -100,7 +101,8 @@ void SearchItems(const BaseItems& items, const std::vector<std::string>& pattern
         const std::optional<std::u16string> typed = Utf8ToUtf16(pattern);
         if (!typed) throw UsageError("PATTERN \"" + pattern + "\" is not UTF-8");
         const std::string searched = SearchPattern(*typed);
-        for (std::int32_t found = search.FindItem(searched, 0); found >= 0; found = search.FindItem(searched, found + 1)) {
+        for (std::int32_t found = search.FindItem(searched, 0); found >= 0;
+             found = search.FindItem(searched, found + 1)) {
             hit(found);
         }
     }
@@ -127,7 +129,8 @@ int FindAll(const CommandLine& line, ToolStreams io) {
                 io.Out << index << '\t' << stored << '\n';
             } else {
                 if (hits > 0) io.Out << "%\n";
-                if (line.Flag("-c")) io.Out << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[index].Name)) << '\n';
+                if (line.Flag("-c"))
+                    io.Out << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[index].Name)) << '\n';
                 std::string item = Cp1251ToUtf8((*items)[stored]);
                 std::replace(item.begin(), item.end(), '|', '\n');
                 io.Out << item << '\n';
@@ -150,8 +153,8 @@ int FindCommand(const CommandLine& line, ToolStreams io) {
     if (line.Positional.size() < 2) throw UsageError("find: too few arguments");
     const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
     int hits = 0;
-    SearchItems(LoadItems(catalogue, PickBase(catalogue, line)), {line.Positional.begin() + 1, line.Positional.end()},
-                [&](std::int32_t stored) {
+    SearchItems(LoadItems(catalogue, PickBase(catalogue, line)),
+                {line.Positional.begin() + 1, line.Positional.end()}, [&](std::int32_t stored) {
                     io.Out << stored << '\n';
                     ++hits;
                 });
@@ -160,18 +163,21 @@ int FindCommand(const CommandLine& line, ToolStreams io) {
 
 int FavouritesCommand(const CommandLine& line, ToolStreams io) {
     const bool own = line.Positional.empty();
-    const std::filesystem::path file = own ? FavouritesPath() : std::filesystem::path(line.Positional.front());
+    const std::filesystem::path file =
+        own ? FavouritesPath() : std::filesystem::path(line.Positional.front());
     std::error_code error;
     if (own && !std::filesystem::exists(file, error)) return 0;
     std::vector<std::string> rejected;
     // The user's own file is what the reader reads; a FILE named may be a pipe.
     const ReadableKind kind = own ? ReadableKind::RegularFile : ReadableKind::AnyFile;
-    io.Out << FormatFavourites(ParseFavourites(ReadWholeFile(file, kMaxFavouritesFileBytes, kind), &rejected));
+    io.Out << FormatFavourites(
+        ParseFavourites(ReadWholeFile(file, kMaxFavouritesFileBytes, kind), &rejected));
     if (!rejected.empty()) {
         io.Out.flush();
         const bool one = rejected.size() == 1;
-        io.Err << "tarvik-base: warning: " << rejected.size() << (one ? " line of " : " lines of ") << file.string()
-               << (one ? " holds no favourite and is" : " hold no favourite and are") << " left out\n";
+        io.Err << "tarvik-base: warning: " << rejected.size() << (one ? " line of " : " lines of ")
+               << file.string() << (one ? " holds no favourite and is" : " hold no favourite and are")
+               << " left out\n";
     }
     return 0;
 }

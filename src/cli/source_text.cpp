@@ -42,14 +42,16 @@ std::string SourceEncoder::Encode(std::string_view line, const std::string& wher
                 kept += u'?';
                 ++replaced_;
             } else {
-                throw CliError(where + ": the character " + CodePointName(codePoint) + " is not in code page 1251");
+                throw CliError(where + ": the character " + CodePointName(codePoint) +
+                               " is not in code page 1251");
             }
             i += units;
         }
         *text = std::move(kept);
     }
     for (const char16_t c : *text) {
-        if (c == u'\0' || c == u'\r') throw CliError(where + ": holds the control character " + CodePointName(c));
+        if (c == u'\0' || c == u'\r')
+            throw CliError(where + ": holds the control character " + CodePointName(c));
     }
     return *EncodeCp1251(*text);
 }

@@ -17,7 +17,9 @@ struct CatalogueHit {
     int BaseIndex = 0;
     std::int32_t Item = 0;  // stored index
 
-    bool operator==(const CatalogueHit& other) const { return BaseIndex == other.BaseIndex && Item == other.Item; }
+    bool operator==(const CatalogueHit& other) const {
+        return BaseIndex == other.BaseIndex && Item == other.Item;
+    }
 };
 
 // Every base of a catalogue, loaded once and kept for searching them all.

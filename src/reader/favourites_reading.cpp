@@ -40,9 +40,11 @@ FavouritesReading ReadFavourites(const std::vector<Favourite>& favourites, const
     for (std::size_t i = 0; i < reading.State.ItemList.size(); ++i) {
         reading.State.DisplayOrder.push_back(static_cast<std::int32_t>(i));
     }
-    reading.PageHeader = Cp1251(u"name=Избранное\r\ndescr=Тексты, которые вы отметили\r\n"
-                                u"items=текст,текста,текстов\r\noptions=noshuffle") +
-                         (obscene ? ",obscene" : "") + "\r\ncount=" + std::to_string(favourites.size()) + "\r\ndate=" + date + "\r\n";
+    reading.PageHeader = Cp1251(
+                             u"name=Избранное\r\ndescr=Тексты, которые вы отметили\r\n"
+                             u"items=текст,текста,текстов\r\noptions=noshuffle") +
+                         (obscene ? ",obscene" : "") + "\r\ncount=" + std::to_string(favourites.size()) +
+                         "\r\ndate=" + date + "\r\n";
     return reading;
 }
 

@@ -15,13 +15,15 @@ namespace {
 // How common each byte is in upper-cased Russian text: the space, then the letters from the
 // most common down; every other byte counts as rare.
 constexpr std::string_view kCommonFirst =
-    " \xCE\xC5\xC0\xC8\xCD\xD2\xD1\xD0\xC2\xCB\xCA\xCC\xC4\xCF\xD3\xDF\xDB\xDC\xC3\xC7\xC1\xD7\xC9\xD5\xC6\xD8\xDE\xD6"
+    " \xCE\xC5\xC0\xC8\xCD\xD2\xD1\xD0\xC2\xCB\xCA\xCC\xC4\xCF\xD3\xDF\xDB\xDC\xC3\xC7\xC1\xD7\xC9\xD5\xC6"
+    "\xD8\xDE\xD6"
     "\xD9\xDD\xD4\xDA\xA8";
 
 constexpr std::array<unsigned char, 256> kCommonness = [] {
     std::array<unsigned char, 256> commonness{};
     for (std::size_t i = 0; i < kCommonFirst.size(); ++i) {
-        commonness[static_cast<unsigned char>(kCommonFirst[i])] = static_cast<unsigned char>(kCommonFirst.size() - i);
+        commonness[static_cast<unsigned char>(kCommonFirst[i])] =
+            static_cast<unsigned char>(kCommonFirst.size() - i);
     }
     return commonness;
 }();
@@ -43,7 +45,9 @@ PlainFinder::PlainFinder(std::string_view pattern) : pattern_(pattern) {
 const char* PlainFinder::Find(const char* begin, const char* end) const {
     const std::size_t size = pattern_.size();
     if (static_cast<std::size_t>(end - begin) < size) return nullptr;
-    if (size == 1) return static_cast<const char*>(std::memchr(begin, pattern_[0], static_cast<std::size_t>(end - begin)));
+    if (size == 1)
+        return static_cast<const char*>(
+            std::memchr(begin, pattern_[0], static_cast<std::size_t>(end - begin)));
 #if defined(__SSE2__)
     const char* const last = end - size;  // the last place the pattern can start
     const __m128i rarest = _mm_set1_epi8(pattern_[rarest_]);
@@ -65,7 +69,8 @@ const char* PlainFinder::Find(const char* begin, const char* end) const {
     }
     return nullptr;
 #else
-    return static_cast<const char*>(memmem(begin, static_cast<std::size_t>(end - begin), pattern_.data(), size));
+    return static_cast<const char*>(
+        memmem(begin, static_cast<std::size_t>(end - begin), pattern_.data(), size));
 #endif
 }
 

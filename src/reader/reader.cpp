@@ -37,7 +37,8 @@ void Reader::ShowFirstPage() {
         return;
     }
     Guarded(kPageFailed, [this] {
-        ShowHtmlPage(program_, services_.View, BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator));
+        ShowHtmlPage(program_, services_.View,
+                     BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator));
     });
 }
 
@@ -58,7 +59,8 @@ void Reader::ShowPosition() {
     if (state_.Position < 0 || static_cast<std::size_t>(state_.Position) >= state_.DisplayOrder.size())
         return;
     // The position moves even when its page fails, so that the next command goes past it.
-    Guarded(kPageFailed, [this] { ShowStored(static_cast<std::size_t>(state_.DisplayOrder[state_.Position])); });
+    Guarded(kPageFailed,
+            [this] { ShowStored(static_cast<std::size_t>(state_.DisplayOrder[state_.Position])); });
 }
 
 void Reader::ShowAt(std::int32_t position) {

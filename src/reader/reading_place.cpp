@@ -70,7 +70,8 @@ ReadOnOpening OpenBaseReadingOn(const BaseCatalogue& catalogue, int index, const
         // A rebuilt base starts afresh, in a new order.
         opening.Seed = static_cast<std::uint32_t>(random());
         std::mt19937 fresh(opening.Seed);
-        state.DisplayOrder = BuildDisplayOrder(state.ItemList.size(), catalogue.Bases[index].HeaderText, fresh);
+        state.DisplayOrder =
+            BuildDisplayOrder(state.ItemList.size(), catalogue.Bases[index].HeaderText, fresh);
     }
     return opening;
 }

@@ -39,7 +39,8 @@ constexpr Utf8Sequence ToUtf8Sequence(char16_t c) {
 
 constexpr std::array<Utf8Sequence, 256> kUtf8 = [] {
     std::array<Utf8Sequence, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) table[byte] = ToUtf8Sequence(Decode(static_cast<unsigned char>(byte)));
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = ToUtf8Sequence(Decode(static_cast<unsigned char>(byte)));
     return table;
 }();
 

@@ -64,22 +64,19 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
         action->setData(tag);
         return action;
     };
-    connect(add(QStringLiteral("&О программе"), AboutTag), &QAction::triggered, this,
-            [this] {
-                web::AboutWindow window(site_, this);
-                ShowModally(window);
-            });
+    connect(add(QStringLiteral("&О программе"), AboutTag), &QAction::triggered, this, [this] {
+        web::AboutWindow window(site_, this);
+        ShowModally(window);
+    });
     menu_->addSeparator();
-    connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this,
-            [this] {
-                web::UpdateWindow window(site_, this);
-                ShowModally(window);
-            });
-    connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this,
-            [this] {
-                web::OnlineWindow window(site_, this);
-                ShowModally(window);
-            });
+    connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this, [this] {
+        web::UpdateWindow window(site_, this);
+        ShowModally(window);
+    });
+    connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this, [this] {
+        web::OnlineWindow window(site_, this);
+        ShowModally(window);
+    });
     addBase_ = add(QStringLiteral("&Добавить базу…"), AddBaseTag);
     addBase_->setEnabled(false);
     connect(addBase_, &QAction::triggered, this, &CatalogueWindow::ChooseBaseToAdd);
@@ -100,8 +97,9 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
     connect(keys_, &widgets::SoftKeyBar::rightPressed, this, &CatalogueWindow::OpenSelectedBase);
 
     auto* layout = widgets::EdgeToEdgeColumn(this);
-    layout->addWidget(widgets::MakeTitlePanel(QStringLiteral(":/FORM1_IMAGELIST1"), QStringLiteral("Цитатники"),
-                                              QStringLiteral("SubtitleLabel"), 57, this));
+    layout->addWidget(widgets::MakeTitlePanel(QStringLiteral(":/FORM1_IMAGELIST1"),
+                                              QStringLiteral("Цитатники"), QStringLiteral("SubtitleLabel"),
+                                              57, this));
     layout->addWidget(baseList_, 1);
     layout->addWidget(keys_);
     resize(420, 560);
@@ -144,7 +142,8 @@ bool CatalogueWindow::ShowReader(QDialog* over, const std::function<bool(ReaderW
     const bool opened = open(reader);
     QApplication::restoreOverrideCursor();
     if (!opened) {
-        QtMessageBox(over ? static_cast<QWidget*>(over) : this).Show(u"Ошибка загрузки базы!", MessageIcon::Error);
+        QtMessageBox(over ? static_cast<QWidget*>(over) : this)
+            .Show(u"Ошибка загрузки базы!", MessageIcon::Error);
         return false;
     }
     if (over) {
@@ -169,18 +168,19 @@ void CatalogueWindow::SearchAllBases() {
     }
     // The filter mode as the next reader would load it.
     const StoredValue antiMat = settings_.Read("AntiMat");
-    const bool stars = antiMat.State == StoredValue::Kind::Absent ? program_.Settings.AntiMat == AntiMatMode::Stars
-                                                                   : antiMat.Number == 1;
+    const bool stars = antiMat.State == StoredValue::Kind::Absent
+                           ? program_.Settings.AntiMat == AntiMatMode::Stars
+                           : antiMat.Number == 1;
     bool failed = false;
     SearchHitsWindow* shown = nullptr;
-    SearchHitsWindow window(catalogue_, *search_, std::move(hits), stars,
-                            [this, &failed, &shown](const CatalogueHit& hit) {
-                                failed = !ShowReader(shown, [&hit](ReaderWindow& reader) {
-                                    return reader.OpenAt(hit.BaseIndex, hit.Item);
-                                });
-                                if (failed) shown->reject();
-                            },
-                            this);
+    SearchHitsWindow window(
+        catalogue_, *search_, std::move(hits), stars,
+        [this, &failed, &shown](const CatalogueHit& hit) {
+            failed = !ShowReader(
+                shown, [&hit](ReaderWindow& reader) { return reader.OpenAt(hit.BaseIndex, hit.Item); });
+            if (failed) shown->reject();
+        },
+        this);
     shown = &window;
     ShowModally(window);
     // As from the list, a base that fails to load ends the program.
@@ -220,7 +220,8 @@ void CatalogueWindow::ShowFavouritesRow() {
     if (row >= 0) baseList_->setCurrentRow(wanted ? row + 1 : std::max(row - 1, 0));
 }
 
-void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder, std::function<BaseCatalogue()> rebuild) {
+void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder,
+                                       std::function<BaseCatalogue()> rebuild) {
     userFolder_ = std::move(userFolder);
     rebuild_ = std::move(rebuild);
     addBase_->setEnabled(true);
@@ -228,10 +229,12 @@ void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder, std::fu
 }
 
 void CatalogueWindow::ChooseBaseToAdd() {
-    QFileDialog dialog(this, QStringLiteral("Добавить базу"), QDir::homePath(), QStringLiteral("Базы (*.trv)"));
+    QFileDialog dialog(this, QStringLiteral("Добавить базу"), QDir::homePath(),
+                       QStringLiteral("Базы (*.trv)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     ShowModally(dialog);
-    if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) AddBase(dialog.selectedFiles()[0]);
+    if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        AddBase(dialog.selectedFiles()[0]);
 }
 
 bool CatalogueWindow::AddBase(const QString& file) {
@@ -240,9 +243,9 @@ bool CatalogueWindow::AddBase(const QString& file) {
     const AddedBase added = AddBaseFile(QFile::encodeName(file).toStdString(), userFolder_);
     if (added.Result != AddedBase::Added) {
         const QString text = added.Result == AddedBase::DoesNotLoad
-            ? QStringLiteral("Файл «%1» не является базой или повреждён.").arg(name)
-            : QStringLiteral("Не удалось скопировать «%1» в папку %2.")
-                  .arg(name, QString::fromStdString(userFolder_.string()));
+                                 ? QStringLiteral("Файл «%1» не является базой или повреждён.").arg(name)
+                                 : QStringLiteral("Не удалось скопировать «%1» в папку %2.")
+                                       .arg(name, QString::fromStdString(userFolder_.string()));
         QtMessageBox(this).Show(text.toStdU16String(), MessageIcon::Error);
         return false;
     }
@@ -272,7 +275,8 @@ QStringList DraggedBaseFiles(const QMimeData* data) {
 }  // namespace
 
 void CatalogueWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (rebuild_ && !shownOver_ && !DraggedBaseFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (rebuild_ && !shownOver_ && !DraggedBaseFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void CatalogueWindow::dropEvent(QDropEvent* event) {

@@ -8,7 +8,9 @@
 
 namespace tarvik::ui {
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void QtMessageBox::Show(std::u16string_view text, MessageIcon icon) {
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
@@ -19,9 +21,13 @@ void QtMessageBox::Show(std::u16string_view text, MessageIcon icon) {
 
 namespace {
 
-QSettings Settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarvik")); }
+QSettings Settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarvik"));
+}
 
-QString Key(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
+QString Key(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 }  // namespace
 
@@ -32,13 +38,16 @@ StoredValue QtSettingsStore::Read(std::string_view name) const {
     // or as the unsigned form the registry stores, is a number.
     bool ok = false;
     const qlonglong number = value.toString().trimmed().toLongLong(&ok);
-    if (!ok || number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::uint32_t>::max()) {
+    if (!ok || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::uint32_t>::max()) {
         return {StoredValue::Kind::NotANumber, 0};
     }
     return {StoredValue::Kind::Number, static_cast<std::int32_t>(static_cast<std::uint32_t>(number))};
 }
 
-void QtSettingsStore::Write(std::string_view name, std::int32_t value) { Settings().setValue(Key(name), value); }
+void QtSettingsStore::Write(std::string_view name, std::int32_t value) {
+    Settings().setValue(Key(name), value);
+}
 
 bool QtClipboard::PutText(std::u16string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -47,7 +47,8 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     nextAction->setData(NextTag);
     actions_.insert(NextTag, nextAction);
     connect(nextAction, &QAction::triggered, this, [this] { Run(NextTag); });
-    connect(nextAction, &QAction::visibleChanged, next, [next, nextAction] { next->setVisible(nextAction->isVisible()); });
+    connect(nextAction, &QAction::visibleChanged, next,
+            [next, nextAction] { next->setVisible(nextAction->isVisible()); });
     connect(keys_, &widgets::SoftKeyBar::rightPressed, nextAction, &QAction::trigger);
 
     // The keys a desktop reader expects, beside the menu's access letters.
@@ -56,9 +57,11 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
             if (Action(tag)->isVisible() && Action(tag)->isEnabled()) Run(tag);
         });
     };
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_PageDown)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_PageDown)})
         shortcut(keys, NextTag);
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Left), QKeySequence(Qt::SHIFT | Qt::Key_Space), QKeySequence(Qt::Key_PageUp)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Left), QKeySequence(Qt::SHIFT | Qt::Key_Space), QKeySequence(Qt::Key_PageUp)})
         shortcut(keys, PreviousTag);
     shortcut(QKeySequence::Find, FindTag);
     shortcut(QKeySequence::FindNext, FindNextTag);
@@ -91,7 +94,8 @@ ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue
     // The engine's page widget goes into the window before the window is shown: added later,
     // it makes the toolkit build the window again, and the window manager loses its modality.
     view_->ShowHtml(u"");
-    const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    const QRect screen =
+        parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
     resize(qMin(640, screen.width() - 40), qMin(760, screen.height() - 60));
     widgets::CentreOnParent(this);
 }
@@ -116,8 +120,9 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     sizes->menuAction()->setData(FontSizeTag);
     actions_.insert(FontSizeTag, sizes->menuAction());
     auto* sizeGroup = new QActionGroup(this);
-    const QString sizeTexts[] = {QStringLiteral("Самый м&елкий"), QStringLiteral("&Мелкий"), QStringLiteral("&Средний"),
-                                 QStringLiteral("&Крупный"), QStringLiteral("Самый к&рупный")};
+    const QString sizeTexts[] = {QStringLiteral("Самый м&елкий"), QStringLiteral("&Мелкий"),
+                                 QStringLiteral("&Средний"), QStringLiteral("&Крупный"),
+                                 QStringLiteral("Самый к&рупный")};
     for (int i = 0; i < 5; ++i) {
         QAction* size = AddAction(sizes, SmallestTag + i, sizeTexts[i]);
         size->setCheckable(true);
@@ -129,7 +134,8 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     filter->menuAction()->setData(AntiMatTag);
     actions_.insert(AntiMatTag, filter->menuAction());
     auto* filterGroup = new QActionGroup(this);
-    const QString filterTexts[] = {QStringLiteral("В&ыключен"), QStringLiteral("&Звездочки"), QStringLiteral("&Исключить")};
+    const QString filterTexts[] = {QStringLiteral("В&ыключен"), QStringLiteral("&Звездочки"),
+                                   QStringLiteral("&Исключить")};
     for (int i = 0; i < 3; ++i) {
         QAction* mode = AddAction(filter, FilterOffTag + i, filterTexts[i]);
         mode->setCheckable(true);
@@ -165,7 +171,8 @@ bool ReaderWindow::Open(int index) {
     } else {
         opened = OpenBase(catalogue_, index, program_.Random, state);
     }
-    reader_ = std::make_unique<Reader>(program_, catalogue_, std::move(state), ReaderServices{*view_, messages_, dialogs_});
+    reader_ = std::make_unique<Reader>(program_, catalogue_, std::move(state),
+                                       ReaderServices{*view_, messages_, dialogs_});
     return opened;
 }
 
@@ -177,12 +184,14 @@ bool ReaderWindow::OpenAt(int index, std::int32_t item) {
 }
 
 void ReaderWindow::OpenFavourites() {
-    FavouritesReading reading = ReadFavourites(program_.Favourites.List(), catalogue_, program_.Favourites.ChangedOn());
+    FavouritesReading reading =
+        ReadFavourites(program_.Favourites.List(), catalogue_, program_.Favourites.ChangedOn());
     favourites_ = true;
     favouriteIds_ = std::move(reading.BaseIds);
-    reader_ = std::make_unique<Reader>(program_, std::move(reading.State),
-                                       GatheredHeaders{std::move(reading.PageHeader), std::move(reading.ItemHeaders)},
-                                       ReaderServices{*view_, messages_, dialogs_});
+    reader_ = std::make_unique<Reader>(
+        program_, std::move(reading.State),
+        GatheredHeaders{std::move(reading.PageHeader), std::move(reading.ItemHeaders)},
+        ReaderServices{*view_, messages_, dialogs_});
 }
 
 void ReaderWindow::showEvent(QShowEvent* event) {
@@ -203,7 +212,8 @@ void ReaderWindow::showEvent(QShowEvent* event) {
 
 void ReaderWindow::SetMenuStates() {
     const bool moves = reader_->State().ItemList.size() > 1;
-    for (const int tag : {NextTag, PreviousTag, SeparatorTag, FindTag, FindNextTag}) Action(tag)->setVisible(moves);
+    for (const int tag : {NextTag, PreviousTag, SeparatorTag, FindTag, FindNextTag})
+        Action(tag)->setVisible(moves);
     Action(NightModeTag)->setChecked(program_.Settings.NightMode);
     const std::int32_t size = program_.Settings.FontSize;
     if (size >= 0 && size <= LargestTag - SmallestTag) Action(SmallestTag + size)->setChecked(true);
@@ -260,7 +270,8 @@ void ReaderWindow::RunCommand(int tag) {
             view_->setFocus();
             break;
         case FavouriteTag:
-            if (const std::optional<Favourite> shown = ShownFavourite(); shown && !program_.Favourites.Toggle(*shown))
+            if (const std::optional<Favourite> shown = ShownFavourite();
+                shown && !program_.Favourites.Toggle(*shown))
                 messages_.Show(kFavouritesNotSaved, MessageIcon::Error);
             break;
         case CloseTag:
@@ -293,7 +304,9 @@ void ReaderWindow::StepFontSize(int step) {
 }
 
 // Between two night pages the view shows black, not a white flash.
-void ReaderWindow::ShowNightBackground(bool nightMode) { view_->SetBackground(nightMode ? Qt::black : Qt::white); }
+void ReaderWindow::ShowNightBackground(bool nightMode) {
+    view_->SetBackground(nightMode ? Qt::black : Qt::white);
+}
 
 // Every way of closing passes here: the menu, the title-bar button, Esc and the system.
 void ReaderWindow::done(int result) {

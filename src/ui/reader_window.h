@@ -59,7 +59,8 @@ public:
         FilterExcludeTag = 323,
     };
 
-    ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue, SettingsStore& settings, QWidget* parent);
+    ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue, SettingsStore& settings,
+                 QWidget* parent);
     ~ReaderWindow() override;
 
     // Loads and orders the items of catalogue entry index; false when they cannot be loaded.
@@ -108,10 +109,10 @@ private:
     QHash<int, QAction*> actions_;
     std::unique_ptr<Reader> reader_;
     bool shown_ = false;
-    std::optional<std::int32_t> startAt_;  // the position shown first instead of the first page
-    bool readOn_ = false;                  // the opening keeps its place for the next one
-    std::uint32_t seed_ = 0;               // of the reading order, with reading on
-    bool favourites_ = false;              // the reading is the favourites
+    std::optional<std::int32_t> startAt_;    // the position shown first instead of the first page
+    bool readOn_ = false;                    // the opening keeps its place for the next one
+    std::uint32_t seed_ = 0;                 // of the reading order, with reading on
+    bool favourites_ = false;                // the reading is the favourites
     std::vector<std::string> favouriteIds_;  // the base id of each favourite read
 };
 

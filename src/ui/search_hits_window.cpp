@@ -19,8 +19,8 @@ namespace {
 // The rows are made as the view asks for them: a common word can hit tens of thousands of items.
 class HitsModel final : public QAbstractListModel {
 public:
-    HitsModel(const BaseCatalogue& catalogue, const CatalogueSearch& search, const std::vector<CatalogueHit>& hits,
-              bool stars, QObject* parent)
+    HitsModel(const BaseCatalogue& catalogue, const CatalogueSearch& search,
+              const std::vector<CatalogueHit>& hits, bool stars, QObject* parent)
         : QAbstractListModel(parent), catalogue_(catalogue), search_(search), hits_(hits), stars_(stars) {}
 
     int rowCount(const QModelIndex& parent) const override {

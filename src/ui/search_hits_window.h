@@ -30,8 +30,8 @@ public:
 
     // catalogue and search must outlive the window; open is called with the hit chosen. stars:
     // the lines are starred, as the reader's pages are in stars mode.
-    SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search, std::vector<CatalogueHit> hits,
-                     bool stars, Opener open, QWidget* parent);
+    SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search,
+                     std::vector<CatalogueHit> hits, bool stars, Opener open, QWidget* parent);
 
     QListView* HitList() const { return list_; }
     QMenu* Menu() const { return menu_; }

@@ -1,8 +1,8 @@
 #include "ui/single_instance.h"
 
 #include <errno.h>
-#include <string.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +27,8 @@ void Warn(const QString& what) { qWarning("tarvik: %s", qUtf8Printable(what)); }
 bool MakePrivateFolder(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        Warn(QStringLiteral("cannot make the folder %1: %2").arg(folder, QString::fromLocal8Bit(strerror(errno))));
+        Warn(QStringLiteral("cannot make the folder %1: %2")
+                 .arg(folder, QString::fromLocal8Bit(strerror(errno))));
         return false;
     }
     struct stat info {};
@@ -63,7 +64,8 @@ bool ProcessLives(qint64 pid) { return pid > 0 && (kill(static_cast<pid_t>(pid),
 SingleInstance::SingleInstance(const QString& folder, const QString& fallback, QObject* parent)
     : QObject(parent),
       folder_(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder),
-      fallback_(fallback.isEmpty() ? QDir::temp().filePath(QStringLiteral("tarvik-%1").arg(geteuid())) : fallback) {
+      fallback_(fallback.isEmpty() ? QDir::temp().filePath(QStringLiteral("tarvik-%1").arg(geteuid()))
+                                   : fallback) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
 }

@@ -21,7 +21,8 @@ class SingleInstance final : public QObject {
 public:
     // folder: where the lock and the socket live; the user's runtime folder by default.
     // fallback: the folder tried when folder cannot serve; made with mode 0700 when missing.
-    explicit SingleInstance(const QString& folder = {}, const QString& fallback = {}, QObject* parent = nullptr);
+    explicit SingleInstance(const QString& folder = {}, const QString& fallback = {},
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // False when another instance runs and was told to come to the front; true otherwise,

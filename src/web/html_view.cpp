@@ -83,9 +83,11 @@ HtmlView::HtmlView(Kind kind, QWidget* parent)
     view_->setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && Unreachable(info) && !site_.isEmpty()) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && Unreachable(info) &&
+            !site_.isEmpty()) {
             QMetaObject::invokeMethod(
-                this, [this, url = info.url(), code = info.errorCode()] {
+                this,
+                [this, url = info.url(), code = info.errorCode()] {
                     ShowHtml(UnreachablePage(url, site_, code).toStdU16String());
                 },
                 Qt::QueuedConnection);

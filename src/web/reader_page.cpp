@@ -15,6 +15,7 @@ bool ReaderPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
 
 QWebEnginePage* ReaderPage::createWindow(WebWindowType) { return nullptr; }
 
-void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) {}
+void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                          const QString&) {}
 
 }  // namespace tarvik::web

@@ -29,7 +29,8 @@ QString Reason(int errorCode) {
 
 QString UnreachablePage(const QUrl& page, const QUrl& site, int errorCode) {
     return QStringLiteral(
-               "<html><body><b>Не удалось подключиться к сайту:</b> %1.<br>Страница %2 не загрузилась.<br><br>"
+               "<html><body><b>Не удалось подключиться к сайту:</b> %1.<br>Страница %2 не "
+               "загрузилась.<br><br>"
                "Проверьте настройки соединения и <a href=\"%3\">попробуйте ещё раз</a>.<br><br>"
                "Также проверить наличие новой версии можно вручную на сайте %4.</body></html>")
         .arg(Reason(errorCode), page.toDisplayString().toHtmlEscaped(),

@@ -53,8 +53,8 @@ SoftKeyBar::SoftKeyBar(QWidget* parent)
 QPushButton* SoftKeyBar::SetMenuKey(const QString& text, const QVariant& tag, QMenu* menu) {
     Label(left_, text, tag);
     menu_ = menu;
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu),
-                                    QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &SoftKeyBar::ShowMenu);
     }
     return left_;

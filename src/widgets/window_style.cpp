@@ -31,7 +31,8 @@ QWidget* MakeTitlePanel(const QString& logoResource, const QString& secondLine, 
     auto* panel = new QWidget(parent);
     panel->setObjectName("TopPanel");
     panel->setFixedHeight(height);
-    panel->setAccessibleName(secondLine.isEmpty() ? QStringLiteral("Тарвик") : QStringLiteral("Тарвик: ") + secondLine);
+    panel->setAccessibleName(secondLine.isEmpty() ? QStringLiteral("Тарвик")
+                                                  : QStringLiteral("Тарвик: ") + secondLine);
 
     auto* logo = new QLabel(panel);
     logo->setObjectName("LogoImage");
@@ -40,7 +41,8 @@ QWidget* MakeTitlePanel(const QString& logoResource, const QString& secondLine, 
     logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     logo->setAccessibleName(QStringLiteral("Логотип Тарвика"));
 
-    auto* title = new ShadowLabel(QStringLiteral("Тарвик"), QColor(255, 255, 0), QColor(136, 136, 0), 2, panel);
+    auto* title =
+        new ShadowLabel(QStringLiteral("Тарвик"), QColor(255, 255, 0), QColor(136, 136, 0), 2, panel);
     title->setObjectName("TitleLabel");
     title->setFont(TitleFont());
     title->move(42, 0);
@@ -60,7 +62,8 @@ constexpr QSize kFrameAllowance(16, 48);
 
 // Shrinks window, where it must, to fit area with its frame.
 void FitInto(QWidget* window, const QRect& area) {
-    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size() : kFrameAllowance;
+    const QSize frame =
+        window->isVisible() ? window->frameGeometry().size() - window->size() : kFrameAllowance;
     window->resize(window->size().boundedTo(area.size() - frame));
 }
 
@@ -71,7 +74,8 @@ void CentreOnScreen(QWidget* window) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     FitInto(window, area);
-    window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+    window->move(area.left() + (area.width() - window->width()) / 2,
+                 area.top() + (area.height() - window->height()) / 2);
 }
 
 void CentreOnParent(QWidget* window) {

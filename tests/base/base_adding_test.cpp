@@ -12,7 +12,8 @@ using test::MakeRawRecord;
 
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AddBaseFileRefuses,
     ::testing::Values(Refused{"empty file", ""}, Refused{"text file", "id=mine\r\n\r\nnot packed\r\n"},
                       Refused{"truncated record", MakeBase("mine", {"one", "two"}).substr(0, 40)},
-                      Refused{"items stream not zlib",
-                              MakeRawRecord(32 + kHeader.size() + 8, kHeader.size(), 100, kHeader, "notzlib!")},
+                      Refused{"items stream not zlib", MakeRawRecord(32 + kHeader.size() + 8, kHeader.size(),
+                                                                     100, kHeader, "notzlib!")},
                       Refused{"id with a slash", MakeBase("../mine", {"one"})},
                       Refused{"empty id", MakeBase("", {"one"})}),
     test::NameByWhat());

@@ -12,7 +12,7 @@ struct Environment {
     std::string dataHome;
     std::string home;
     std::string dataDirs;
-    std::string user;  // UserBasesFolder(), empty for none
+    std::string user;                 // UserBasesFolder(), empty for none
     std::vector<std::string> shared;  // the rest of DataBasesFolders()
 };
 
@@ -31,17 +31,28 @@ TEST_P(BaseFolders, ComeFromTheXdgVariablesAndTheirDefaults) {
     EXPECT_EQ(UserBasesFolder().value_or("").string(), environment.user);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BaseFolders,
-    ::testing::Values(
-        Environment{"set", "/u/data", "/u/home", "/a:/b/c", "/u/data/tarvik/bases",
-                    {"/a/tarvik/bases", "/b/c/tarvik/bases"}},
-        Environment{"defaults", "", "/u/home", "", "/u/home/.local/share/tarvik/bases",
-                    {"/usr/local/share/tarvik/bases", "/usr/share/tarvik/bases"}},
-        Environment{"relative and empty folders left out", "data", "/u/home", "share::/a:.",
-                    "/u/home/.local/share/tarvik/bases", {"/a/tarvik/bases"}},
-        Environment{"no home", "", "", "/a", "", {"/a/tarvik/bases"}}),
-    test::NameByWhat());
+INSTANTIATE_TEST_SUITE_P(Cases, BaseFolders,
+                         ::testing::Values(Environment{"set",
+                                                       "/u/data",
+                                                       "/u/home",
+                                                       "/a:/b/c",
+                                                       "/u/data/tarvik/bases",
+                                                       {"/a/tarvik/bases", "/b/c/tarvik/bases"}},
+                                           Environment{
+                                               "defaults",
+                                               "",
+                                               "/u/home",
+                                               "",
+                                               "/u/home/.local/share/tarvik/bases",
+                                               {"/usr/local/share/tarvik/bases", "/usr/share/tarvik/bases"}},
+                                           Environment{"relative and empty folders left out",
+                                                       "data",
+                                                       "/u/home",
+                                                       "share::/a:.",
+                                                       "/u/home/.local/share/tarvik/bases",
+                                                       {"/a/tarvik/bases"}},
+                                           Environment{"no home", "", "", "/a", "", {"/a/tarvik/bases"}}),
+                         test::NameByWhat());
 
 }  // namespace
 }  // namespace tarvik

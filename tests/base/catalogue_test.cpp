@@ -19,7 +19,8 @@ std::vector<std::string> Ids(const BaseCatalogue& catalogue) {
 // A chain of bases, each over 2048 bytes, so any of them counts as carried by the executable.
 std::string Chain(const std::vector<std::string>& ids) {
     std::string noise;
-    for (unsigned k = 1; noise.size() < 3000; k = k * 1103515245 + 12345) noise += static_cast<char>('a' + (k >> 16) % 26);
+    for (unsigned k = 1; noise.size() < 3000; k = k * 1103515245 + 12345)
+        noise += static_cast<char>('a' + (k >> 16) % 26);
     std::string chain;
     for (const std::string& id : ids) chain += MakeBase(id, {noise, "second"});
     return chain;
@@ -28,13 +29,15 @@ std::string Chain(const std::vector<std::string>& ids) {
 class CatalogueTest : public ::testing::Test {
 protected:
     void WriteBaseFiles() {
-        for (const char* id : {"b", "a", "c"}) test::WriteFile(dir / (std::string(id) + ".trv"), MakeBase(id, {"x"}));
+        for (const char* id : {"b", "a", "c"})
+            test::WriteFile(dir / (std::string(id) + ".trv"), MakeBase(id, {"x"}));
     }
     test::TempDir dir;
     const std::string elf = test::MakeElf(4096);
     // The folders after the program's own are the test's, empty unless a test fills them.
     const test::ScopedEnvironment dataHome{"XDG_DATA_HOME", (dir / "home").string()};
-    const test::ScopedEnvironment dataDirs{"XDG_DATA_DIRS", (dir / "shared1").string() + ":" + (dir / "shared2").string()};
+    const test::ScopedEnvironment dataDirs{"XDG_DATA_DIRS",
+                                           (dir / "shared1").string() + ":" + (dir / "shared2").string()};
 };
 
 // Writes a base of one item into folder/tarvik/bases, made when missing.
@@ -148,7 +151,8 @@ TEST_F(CatalogueTest, JoinedCataloguesCountAcrossAndOpenEachEntryFromWhereItWasL
 
 TEST_F(CatalogueTest, TheProgramsFolderThenTheUsersThenTheSharedOnesEachIdOnceFromTheFirst) {
     test::WriteFile(dir / "tarvik", elf);
-    for (const char* id : {"b", "a"}) test::WriteFile(dir / (std::string(id) + ".trv"), MakeBase(id, {"own"}));
+    for (const char* id : {"b", "a"})
+        test::WriteFile(dir / (std::string(id) + ".trv"), MakeBase(id, {"own"}));
     PutBase(dir / "home", "z", "user's");
     PutBase(dir / "home", "a", "user's");
     PutBase(dir / "shared1", "z", "shared1");
@@ -164,7 +168,8 @@ TEST_F(CatalogueTest, TheProgramsFolderThenTheUsersThenTheSharedOnesEachIdOnceFr
         ASSERT_TRUE(items) << i;
         firstItems.emplace_back((*items)[0]);
     }
-    EXPECT_EQ(firstItems, (std::vector<std::string>{"own", "own", "user's", "shared1", "shared2", "shared2"}));
+    EXPECT_EQ(firstItems,
+              (std::vector<std::string>{"own", "own", "user's", "shared1", "shared2", "shared2"}));
 
     // A program that carries bases lists only those.
     test::WriteFile(dir / "tarvik", elf + Chain({"s1", "s2"}));

@@ -59,7 +59,8 @@ std::string MakeRecord(const std::vector<std::string>& headerLines, const std::v
     return *WriteBase({headerLines, items});
 }
 
-std::string MakeBase(const std::string& id, const std::vector<std::string>& items, const std::string& options) {
+std::string MakeBase(const std::string& id, const std::vector<std::string>& items,
+                     const std::string& options) {
     return MakeRecord({"id=" + id, "name=Base " + id, "options=" + options}, items);
 }
 
@@ -94,20 +95,23 @@ void CapAddressSpace(std::size_t extra) {
 
 std::string MakeElf(std::size_t size) {
     std::string elf(size, '\0');
-    elf.replace(0, 4, "\x7F" "ELF");
+    elf.replace(0, 4,
+                "\x7F"
+                "ELF");
     elf[4] = 2;  // 64-bit
     elf[5] = 1;  // little-endian
     elf[6] = 1;
-    Put(elf, 0x20, 64, 8);    // program headers right after the file header
-    Put(elf, 0x36, 56, 2);    // one program header entry
+    Put(elf, 0x20, 64, 8);  // program headers right after the file header
+    Put(elf, 0x36, 56, 2);  // one program header entry
     Put(elf, 0x38, 1, 2);
-    Put(elf, 0x40, 1, 4);     // PT_LOAD
+    Put(elf, 0x40, 1, 4);  // PT_LOAD
     Put(elf, 0x40 + 0x08, 0, 8);
     Put(elf, 0x40 + 0x20, size, 8);
     return elf;
 }
 
-std::string MakePe(const std::vector<PeSection>& sections, std::size_t fileSize, std::uint16_t optionalHeaderSize) {
+std::string MakePe(const std::vector<PeSection>& sections, std::size_t fileSize,
+                   std::uint16_t optionalHeaderSize) {
     constexpr std::size_t kPeOffset = 0x80;
     std::string pe(fileSize, '\0');
     pe.replace(0, 2, "MZ");

@@ -53,7 +53,8 @@ std::string ReadFile(const std::filesystem::path& path);
 std::string MakeRecord(const std::vector<std::string>& headerLines, const std::vector<std::string>& items);
 
 // A sound record of a base with the given id, a name made from it, options and items.
-std::string MakeBase(const std::string& id, const std::vector<std::string>& items, const std::string& options = "");
+std::string MakeBase(const std::string& id, const std::vector<std::string>& items,
+                     const std::string& options = "");
 
 // A record with the fields as given, whatever they say.
 std::string MakeRawRecord(std::uint32_t recordSize, std::uint32_t headerSize, std::uint32_t unpackedSize,
@@ -74,7 +75,8 @@ struct PeSection {
     std::uint32_t Pointer;
     std::uint32_t Size;
 };
-std::string MakePe(const std::vector<PeSection>& sections, std::size_t fileSize, std::uint16_t optionalHeaderSize = 224);
+std::string MakePe(const std::vector<PeSection>& sections, std::size_t fileSize,
+                   std::uint16_t optionalHeaderSize = 224);
 
 // Names a parameterised case by its "what" field, in the letters and digits a test name takes.
 struct NameByWhat {

@@ -51,13 +51,16 @@ const std::string kQuotes = "\xF6\xE8\xF2\xE0\xF2\xFB";
 const std::string kManyQuotes = "\xF6\xE8\xF2\xE0\xF2";
 const std::string kNouns = kQuote + "," + kQuotes + "," + kManyQuotes;
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, ItemNounForms,
-    ::testing::Values(NounCase{kNouns, {1, 21, 101, 1001}, kQuote}, NounCase{kNouns, {2, 3, 4, 22, 104}, kQuotes},
-                      NounCase{kNouns, {0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 25, 100, 111, 112, 114},
-                               kManyQuotes},
-                      NounCase{kNouns, {-1, -5, -11, INT32_MIN}, ""}, NounCase{kQuote, {1}, kQuote},
-                      NounCase{kQuote, {2, 5}, ""}, NounCase{"a,b,c,d", {5}, "c,d"}, NounCase{"", {1, 2, 5}, ""}));
+INSTANTIATE_TEST_SUITE_P(Numbers, ItemNounForms,
+                         ::testing::Values(NounCase{kNouns, {1, 21, 101, 1001}, kQuote},
+                                           NounCase{kNouns, {2, 3, 4, 22, 104}, kQuotes},
+                                           NounCase{kNouns,
+                                                    {0,  5,  6,  7,  8,  9,  10, 11,  12,  13,  14,
+                                                     15, 16, 17, 18, 19, 20, 25, 100, 111, 112, 114},
+                                                    kManyQuotes},
+                                           NounCase{kNouns, {-1, -5, -11, INT32_MIN}, ""},
+                                           NounCase{kQuote, {1}, kQuote}, NounCase{kQuote, {2, 5}, ""},
+                                           NounCase{"a,b,c,d", {5}, "c,d"}, NounCase{"", {1, 2, 5}, ""}));
 
 }  // namespace
 }  // namespace tarvik

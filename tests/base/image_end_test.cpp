@@ -14,7 +14,8 @@ std::int32_t ImageEndOf(const test::TempDir& dir, const std::string& bytes) {
 
 TEST(FindImageEnd, PeIsTheFurthestEndOfASectionWithRawData) {
     test::TempDir dir;
-    const std::vector<test::PeSection> sections = {{0x400, 0x1000}, {0x1400, 0x200}, {0, 0x9000}, {0x8000, 0}};
+    const std::vector<test::PeSection> sections = {
+        {0x400, 0x1000}, {0x1400, 0x200}, {0, 0x9000}, {0x8000, 0}};
     EXPECT_EQ(ImageEndOf(dir, test::MakePe(sections, 0x2000)), 0x1600);
     // PE32+ has a 240-byte optional header; the section table follows it.
     EXPECT_EQ(ImageEndOf(dir, test::MakePe(sections, 0x2000, 240)), 0x1600);
@@ -65,9 +66,10 @@ TEST(FindChainStart, SkipsThePaddingUpToTheFileAlignment) {
         std::string tail;
         std::int64_t start;
     };
-    for (const Case& c : {Case{record, 0x5F0}, Case{std::string(16, '\0') + record, 0x600},
-                          Case{std::string(511, '\0') + record, 0x5F0 + 511}, Case{std::string(512, '\0') + record, 0x5F0},
-                          Case{std::string(16, '\0') + "junk" + record, 0x5F0}}) {
+    for (const Case& c :
+         {Case{record, 0x5F0}, Case{std::string(16, '\0') + record, 0x600},
+          Case{std::string(511, '\0') + record, 0x5F0 + 511}, Case{std::string(512, '\0') + record, 0x5F0},
+          Case{std::string(16, '\0') + "junk" + record, 0x5F0}}) {
         test::WriteFile(dir / "exe", pe + c.tail);
         FileReader file(dir / "exe");
         EXPECT_EQ(FindChainStart(file, FindImageEnd(dir / "exe")), c.start);

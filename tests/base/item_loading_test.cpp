@@ -41,9 +41,9 @@ TEST(LoadBaseText, SplitsTheItemsByTheLineRule) {
 // The index keeps 4 bytes an item and finds each item's end again from the next one's start:
 // every way a line can end must give back the items the line rule gives.
 TEST(BaseItems, GivesBackTheItemsOfTheLineRule) {
-    for (const std::string& text : std::vector<std::string>
-         {"", "\r", "\r\n", "\r\r", "a", "a\r", "a\r\n", "a\r\r\nb", "a\n\rb\n", "\n\r\n\n", "a\rb\r\n\r\nc\n",
-          std::string("ab\r\0c\rd", 8), std::string("ab\0", 3), "\xb8\xa8\r\n\xa8\r"}) {
+    for (const std::string& text : std::vector<std::string>{
+             "", "\r", "\r\n", "\r\r", "a", "a\r", "a\r\n", "a\r\r\nb", "a\n\rb\n", "\n\r\n\n",
+             "a\rb\r\n\r\nc\n", std::string("ab\r\0c\rd", 8), std::string("ab\0", 3), "\xb8\xa8\r\n\xa8\r"}) {
         auto buffer = std::make_unique<char[]>(std::max<std::size_t>(text.size(), 1));
         std::copy(text.begin(), text.end(), buffer.get());
         const BaseItems items(std::move(buffer), text.size());
@@ -83,10 +83,12 @@ std::string CutShort() {
 INSTANTIATE_TEST_SUITE_P(
     Records, LoadDamaged,
     ::testing::Values(
-        LoadCase{"sound", RecordWithStream(Compress(kText), kText.size()), std::vector<std::string>{"first", "second"}},
+        LoadCase{"sound", RecordWithStream(Compress(kText), kText.size()),
+                 std::vector<std::string>{"first", "second"}},
         LoadCase{"items stream cut short", CutShort(), std::nullopt},
         LoadCase{"wrong Adler-32", WrongAdler(), std::nullopt},
-        LoadCase{"stream larger than UnpackedSize", RecordWithStream(Compress(kText), kText.size() - 1), std::nullopt},
+        LoadCase{"stream larger than UnpackedSize", RecordWithStream(Compress(kText), kText.size() - 1),
+                 std::nullopt},
         LoadCase{"one byte on UnpackedSize 0", RecordWithStream(Compress("x"), 0), std::nullopt},
         LoadCase{"nothing on UnpackedSize 0", RecordWithStream(Compress(""), 0), std::vector<std::string>{}},
         LoadCase{"stream smaller than UnpackedSize", RecordWithStream(Compress(kText), kText.size() + 50),

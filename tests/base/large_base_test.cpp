@@ -101,8 +101,9 @@ TEST_P(LoadLimits, HoldUpToTheLimitAndNoFurther) {
     const std::string header = "id=limit\r\n";
     const std::string stream = RepeatedLinesStream(limit.line, limit.textSize);
     test::TempDir dir;
-    test::WriteFile(dir / "limit.trv", test::MakeRawRecord(32 + header.size() + stream.size(), header.size(),
-                                                           static_cast<std::uint32_t>(limit.textSize), header, stream));
+    test::WriteFile(dir / "limit.trv",
+                    test::MakeRawRecord(32 + header.size() + stream.size(), header.size(),
+                                        static_cast<std::uint32_t>(limit.textSize), header, stream));
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     ASSERT_EQ(catalogue.Count(), 1);
     EXPECT_EQ(LoadBaseText(catalogue, 0).has_value(), limit.opens);

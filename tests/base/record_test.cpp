@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedRecord{"zero RecordSize", MakeRawRecord(0, 8, 0, kHeader, "")},
                       DamagedRecord{"RecordSize below 32 + HeaderSize", MakeRawRecord(39, 8, 0, kHeader, "")},
                       DamagedRecord{"negative RecordSize", MakeRawRecord(0x80000000u, 8, 0, kHeader, "")},
-                      DamagedRecord{"HeaderSize past the end of the file", MakeRawRecord(100, 100000, 0, kHeader, "")},
+                      DamagedRecord{"HeaderSize past the end of the file",
+                                    MakeRawRecord(100, 100000, 0, kHeader, "")},
                       DamagedRecord{"negative HeaderSize", MakeRawRecord(100, 0xFFFFFFF0u, 0, kHeader, "")},
                       DamagedRecord{"fixed part cut short", std::string("Trv\0\x40\0\0", 7)}),
     test::NameByWhat());

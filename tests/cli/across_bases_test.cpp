@@ -61,15 +61,20 @@ TEST_F(AcrossBases, RandomChoosesBasesByTheirObscenityAndItemsByTheirLength) {
     EXPECT_EQ(Tool({"random", folder(), "-f", "-s", "-n", "3"}), " 40.00%\tb\n 60.00%\tc\n");
     EXPECT_EQ(Tool({"random", folder(), "-f", "-l", "-n", "3"}), " 20.00%\ta\n 20.00%\tb\n 60.00%\tc\n");
     for (int seed = 0; seed < 40; ++seed) {
-        const std::string shortOne = Tool({"random", folder(), "-s", "-n", "2", "--seed", std::to_string(seed)});
+        const std::string shortOne =
+            Tool({"random", folder(), "-s", "-n", "2", "--seed", std::to_string(seed)});
         EXPECT_LE(shortOne.size(), 2 * 2 + 1u) << shortOne;  // two Cyrillic letters, a line end
-        const std::string longOne = Tool({"random", folder(), "-l", "-n", "5", "--seed", std::to_string(seed)});
+        const std::string longOne =
+            Tool({"random", folder(), "-l", "-n", "5", "--seed", std::to_string(seed)});
         EXPECT_EQ(longOne, "вввввв\n");
     }
-    EXPECT_EQ(Tool({"random", folder(), "-l", "-n", "4", "--seed", "0", "-c", "--base", "1"}), "b\nб\nб\nб\n");
+    EXPECT_EQ(Tool({"random", folder(), "-l", "-n", "4", "--seed", "0", "-c", "--base", "1"}),
+              "b\nб\nб\nб\n");
     EXPECT_EQ(test::Failure({"random", folder(), "-l", "-n", "6"}), "no base holds an item to draw");
-    EXPECT_EQ(test::Failure({"random", folder(), "-s", "-l"}), "-s and -l exclude each other; see tarvik-base help random");
-    EXPECT_EQ(test::Failure({"random", folder(), "-o", "-a"}), "-o and -a exclude each other; see tarvik-base help random");
+    EXPECT_EQ(test::Failure({"random", folder(), "-s", "-l"}),
+              "-s and -l exclude each other; see tarvik-base help random");
+    EXPECT_EQ(test::Failure({"random", folder(), "-o", "-a"}),
+              "-o and -a exclude each other; see tarvik-base help random");
 }
 
 TEST_F(AcrossBases, FindAllSearchesEveryBaseInCatalogueOrder) {
@@ -78,7 +83,8 @@ TEST_F(AcrossBases, FindAllSearchesEveryBaseInCatalogueOrder) {
     EXPECT_EQ(Tool({"find", "--all", "-c", "--text", folder(), "б|б"}), "Вторая\nб\nб\nб\n");
     EXPECT_EQ(Tool({"find", "--all", "--text", "-c", folder(), "*бб*"}), "Вторая\nбб\n");
     EXPECT_EQ(test::RunToolWith({"find", "--all", folder(), "ёж"}).Status, 1);
-    EXPECT_EQ(test::Failure({"find", folder(), "--text", "б"}), "--text and -c go with --all; see tarvik-base help find");
+    EXPECT_EQ(test::Failure({"find", folder(), "--text", "б"}),
+              "--text and -c go with --all; see tarvik-base help find");
 
     // A base that fails to load is told; the others are still searched, and the status is 2.
     std::string damaged = test::ReadFile(dir / "a.trv");
@@ -87,7 +93,8 @@ TEST_F(AcrossBases, FindAllSearchesEveryBaseInCatalogueOrder) {
     const test::ToolRun run = test::RunToolWith({"find", "--all", folder(), "б"});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "1\t0\n1\t1\n1\t2\n3\t1\n");
-    EXPECT_EQ(run.Err, "tarvik-base: base 0 fails to load: the items in " + folder() + "/a.trv are damaged\n");
+    EXPECT_EQ(run.Err,
+              "tarvik-base: base 0 fails to load: the items in " + folder() + "/a.trv are damaged\n");
 }
 
 // One broken base file among the others, and why it fails.
@@ -115,7 +122,8 @@ TEST_P(OneBrokenBase, IsToldAndLeftOutOfTheDrawAndTheCheckSaysWhy) {
     EXPECT_EQ(shares.Err, told);
     int toldOnce = 0;
     for (int seed = 0; seed < 20; ++seed) {
-        const test::ToolRun run = test::RunToolWith({"random", folder(), "-c", "--seed", std::to_string(seed)});
+        const test::ToolRun run =
+            test::RunToolWith({"random", folder(), "-c", "--seed", std::to_string(seed)});
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_TRUE(run.Out.rfind("a\n", 0) == 0 || run.Out.rfind("c\n", 0) == 0) << run.Out;
         if (!run.Err.empty()) {
@@ -131,23 +139,24 @@ TEST_P(OneBrokenBase, IsToldAndLeftOutOfTheDrawAndTheCheckSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneBrokenBase,
-    ::testing::Values(
-        Breaking{"damaged",
-                 [](const std::filesystem::path& dir) {
-                     std::string bytes = test::ReadFile(dir / "b.trv");
-                     bytes.back() ^= 1;
-                     test::WriteFile(dir / "b.trv", bytes);
-                 },
-                 "the items in DIR/b.trv are damaged"},
-        Breaking{"named otherwise than its id",
-                 [](const std::filesystem::path& dir) { std::filesystem::rename(dir / "b.trv", dir / "b2.trv"); },
-                 "no file in DIR is named b.trv, and the reader finds a base file by its id"},
-        Breaking{"cut short",
-                 [](const std::filesystem::path& dir) {
-                     const std::string bytes = test::ReadFile(dir / "b.trv");
-                     test::WriteFile(dir / "b.trv", bytes.substr(0, bytes.size() - 3));
-                 },
-                 "DIR/b.trv is cut short: its items run past the end of the file"}),
+    ::testing::Values(Breaking{"damaged",
+                               [](const std::filesystem::path& dir) {
+                                   std::string bytes = test::ReadFile(dir / "b.trv");
+                                   bytes.back() ^= 1;
+                                   test::WriteFile(dir / "b.trv", bytes);
+                               },
+                               "the items in DIR/b.trv are damaged"},
+                      Breaking{"named otherwise than its id",
+                               [](const std::filesystem::path& dir) {
+                                   std::filesystem::rename(dir / "b.trv", dir / "b2.trv");
+                               },
+                               "no file in DIR is named b.trv, and the reader finds a base file by its id"},
+                      Breaking{"cut short",
+                               [](const std::filesystem::path& dir) {
+                                   const std::string bytes = test::ReadFile(dir / "b.trv");
+                                   test::WriteFile(dir / "b.trv", bytes.substr(0, bytes.size() - 3));
+                               },
+                               "DIR/b.trv is cut short: its items run past the end of the file"}),
     test::NameByWhat());
 
 }  // namespace

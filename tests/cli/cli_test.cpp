@@ -70,9 +70,11 @@ TEST_F(CliTest, ItemsInReadingOrderAreTheOrderTheReaderOpensWith) {
     ReaderState state;
     ASSERT_TRUE(OpenBase(catalogue, 0, generator, state));
     std::string expected;
-    for (const std::int32_t i : state.DisplayOrder) expected += std::to_string(i) + "\t" + char('a' + i) + "\n";
+    for (const std::int32_t i : state.DisplayOrder)
+        expected += std::to_string(i) + "\t" + char('a' + i) + "\n";
     EXPECT_EQ(Tool({"items", (dir / "shuffled.trv").string(), "--order", "77"}), expected);
-    EXPECT_EQ(Tool({"items", base(), "--order", "77"}).substr(0, 2), "0\t") << "noshuffle keeps the stored order";
+    EXPECT_EQ(Tool({"items", base(), "--order", "77"}).substr(0, 2), "0\t")
+        << "noshuffle keeps the stored order";
 }
 
 struct SourceError {
@@ -100,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceError{"id=a\n\none\n\nthree\n", ":4: empty item"},
         SourceError{"id=a\n\none\n\n", ":4: empty item"},
         SourceError{"name=a\n\none\n", ": the header has no id line"},
-        SourceError{"name=a\nid=../evil\n\none\n", ":2: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
-        SourceError{"id=..\n\none\n", ":1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
+        SourceError{"name=a\nid=../evil\n\none\n",
+                    ":2: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
+        SourceError{"id=..\n\none\n",
+                    ":1: the id may not be \".\" or \"..\" nor hold \"/\", \"\\\" or \":\""},
         SourceError{"id=a\nno equals sign\n\none\n", ":2: a header line has the form key=value"},
         SourceError{"id=a\none\n", ":2: a header line has the form key=value"},
         SourceError{"id=a\n", ": no empty line after the header"},
@@ -119,13 +123,13 @@ TEST(ImportFortune, JoinsTheLinesOfEachItem) {
     test::TempDir dir;
     test::WriteFile(dir / "one", "\nFirst line\nsecond line\n\n%\n%\nЁлка\n%\n");
     test::WriteFile(dir / "two", "Last\n");
-    Tool({"import-fortune", (dir / "one").string(), (dir / "two").string(), "-o", (dir / "f.trv").string(), "--id",
-         "fort", "--name", "Фортуна", "--items", "шутка,шутки,шуток", "--options", "header"});
+    Tool({"import-fortune", (dir / "one").string(), (dir / "two").string(), "-o", (dir / "f.trv").string(),
+          "--id", "fort", "--name", "Фортуна", "--items", "шутка,шутки,шуток", "--options", "header"});
     EXPECT_EQ(Tool({"items", (dir / "f.trv").string()}), "0\tFirst line|second line\n1\tЁлка\n2\tLast\n");
     EXPECT_EQ(Tool({"header", (dir / "f.trv").string(), "name"}), "Фортуна\n");
     EXPECT_EQ(Tool({"header", (dir / "f.trv").string(), "count"}), "3\n");
-    EXPECT_EQ(Failure({"import-fortune", (dir / "one").string(), "-o", (dir / "g.trv").string(), "--id", "a/b",
-                       "--name", "x"}),
+    EXPECT_EQ(Failure({"import-fortune", (dir / "one").string(), "-o", (dir / "g.trv").string(), "--id",
+                       "a/b", "--name", "x"}),
               "--id may not be empty, \".\" or \"..\" nor hold \"/\", \"\\\" or \":\"; see tarvik-base help "
               "import-fortune");
     test::WriteFile(dir / "bad", "ok\n☃\n");
@@ -146,8 +150,8 @@ TEST(ImportFortune, TakesFoldersAndKeepsWhatABaseCannotHoldApart) {
 
     EXPECT_EQ(Failure({"import-fortune", (dir / "jokes").string(), "--id", "j", "--name", "Ш", "-o", out}),
               (dir / "jokes" / "b").string() + ":3: the character U+1F600 is not in code page 1251");
-    const test::ToolRun run =
-        test::RunToolWith({"import-fortune", (dir / "jokes").string(), "--id", "j", "--name", "Ш", "-o", out, "--replace"});
+    const test::ToolRun run = test::RunToolWith(
+        {"import-fortune", (dir / "jokes").string(), "--id", "j", "--name", "Ш", "-o", out, "--replace"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err,
               "tarvik-base: 2 characters outside code page 1251 replaced by \"?\"\n"
@@ -168,7 +172,8 @@ TEST(Pack, WithoutOutputWritesTheBaseUnderItsIdHere) {
     EXPECT_EQ(here.Status + here.Err.size(), 0u) << here.Err;
     EXPECT_EQ(Tool({"items", (dir / "mine.trv").string()}), "0\tодин\n");
     EXPECT_EQ(misnamed.Status, 0);
-    EXPECT_EQ(misnamed.Err, "tarvik-base: warning: other.trv is not named mine.trv: the reader finds a base by its id\n");
+    EXPECT_EQ(misnamed.Err,
+              "tarvik-base: warning: other.trv is not named mine.trv: the reader finds a base by its id\n");
     EXPECT_EQ(test::ReadFile(dir / "other.trv"), test::ReadFile(dir / "mine.trv"));
     EXPECT_EQ(caseAside.Err, "");
 }
@@ -177,11 +182,12 @@ TEST_F(CliTest, AppendedBasesAreFoundInTheExecutableCopy) {
     test::WriteFile(dir / "prog", test::MakeElf(5000));
     test::WriteFile(dir / "second.txt", "id=second\nname=Второй\n\nx\n");
     Tool({"pack", (dir / "second.txt").string(), "-o", (dir / "second.trv").string()});
-    const std::string out = (dir / "out" ).string();
+    const std::string out = (dir / "out").string();
     Tool({"append", (dir / "prog").string(), base(), (dir / "second.trv").string(), "-o", out});
     const std::string listed = Tool({"list", out});
     EXPECT_TRUE(StartsWith(listed, "0\tproverbs\tПословицы\t5000\t"));
-    EXPECT_NE(listed.find("\n1\tsecond\tВторой\t" + std::to_string(5000 + test::ReadFile(base()).size())), std::string::npos);
+    EXPECT_NE(listed.find("\n1\tsecond\tВторой\t" + std::to_string(5000 + test::ReadFile(base()).size())),
+              std::string::npos);
     EXPECT_EQ(Tool({"items", out, "--base", "1"}), "0\tx\n");
     // Small bases are padded so that the executable is seen to carry them.
     EXPECT_GT(std::filesystem::file_size(out), 5000u + 2048u);
@@ -199,7 +205,8 @@ TEST_F(CliTest, FailuresAreOneLineAndNameWhatWentWrong) {
               "cannot open " + (dir / "missing").string() + ": No such file or directory");
     test::TempDir empty;
     test::WriteFile(empty / "notes.txt", "no bases here");
-    EXPECT_EQ(Failure({"list", (empty / "notes.txt").string()}), "no base found in " + (empty / "notes.txt").string());
+    EXPECT_EQ(Failure({"list", (empty / "notes.txt").string()}),
+              "no base found in " + (empty / "notes.txt").string());
     EXPECT_EQ(Failure({"items", base(), "--base", "1"}),
               "--base must be a whole number from 0 to 0, not \"1\"; see tarvik-base help items");
     EXPECT_EQ(Failure({"items", base(), "--order", "-1"}),
@@ -263,12 +270,12 @@ std::string ElfCarryingABase() {
     return test::MakeElf(3000) + chain;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BaseFileWithoutRecord,
-                         ::testing::Values(NamedBaseFile{"empty", "x.trv", ""},
-                                           NamedBaseFile{"text", "x.trv", "no record here\n"},
-                                           NamedBaseFile{"upper case name", "X.TRV", "junk"},
-                                           NamedBaseFile{"mixed case executable", "prog.Trv", ElfCarryingABase()}),
-                         test::NameByWhat());
+INSTANTIATE_TEST_SUITE_P(
+    Files, BaseFileWithoutRecord,
+    ::testing::Values(NamedBaseFile{"empty", "x.trv", ""}, NamedBaseFile{"text", "x.trv", "no record here\n"},
+                      NamedBaseFile{"upper case name", "X.TRV", "junk"},
+                      NamedBaseFile{"mixed case executable", "prog.Trv", ElfCarryingABase()}),
+    test::NameByWhat());
 
 }  // namespace
 }  // namespace tarvik

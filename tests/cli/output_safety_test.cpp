@@ -48,7 +48,8 @@ std::future<std::string> ListenOnce(const fs::path& path) {
         const int client = accept(server, nullptr, nullptr);
         std::string bytes;
         char chunk[4096];
-        for (ssize_t n; (n = read(client, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(client, chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, static_cast<std::size_t>(n));
         close(client);
         close(server);
         return bytes;
@@ -122,7 +123,9 @@ TEST_F(OutputSafety, NewFilesFollowTheUmaskAndReplacedOnesKeepModeAndOwner) {
     const mode_t saved = umask(077);
     EXPECT_EQ(UnpackTo(dir / "new.txt").Status, 0);
     test::WriteFile(dir / "prog", test::MakeElf(3000));
-    EXPECT_EQ(test::RunToolWith({"append", (dir / "prog").string(), base(), "-o", (dir / "copy").string()}).Status, 0);
+    EXPECT_EQ(
+        test::RunToolWith({"append", (dir / "prog").string(), base(), "-o", (dir / "copy").string()}).Status,
+        0);
     umask(022);
     EXPECT_EQ(UnpackTo(dir / "new-022.txt").Status, 0);
     umask(saved);

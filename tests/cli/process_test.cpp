@@ -27,8 +27,9 @@ struct Finished {
 
 // Runs the program with args, standard output to stdoutPath; inChild runs in the child just
 // before exec. started, when given, is called with the child's pid while it runs.
-Finished RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& stdoutPath,
-                    const std::function<void()>& inChild = {}, const std::function<void(pid_t)>& started = {}) {
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& stdoutPath, const std::function<void()>& inChild = {},
+                    const std::function<void(pid_t)>& started = {}) {
     int errPipe[2];
     EXPECT_EQ(pipe(errPipe), 0);
     const pid_t child = fork();
@@ -50,7 +51,8 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
     if (started) started(child);
     Finished finished;
     char chunk[4096];
-    for (ssize_t n; (n = read(errPipe[0], chunk, sizeof chunk)) > 0;) finished.Err.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(errPipe[0], chunk, sizeof chunk)) > 0;)
+        finished.Err.append(chunk, static_cast<std::size_t>(n));
     close(errPipe[0]);
     waitpid(child, &finished.WaitStatus, 0);
     return finished;
@@ -60,12 +62,15 @@ Finished RunTool(const std::vector<std::string>& args, const std::string& stdout
     return RunProgram(TARVIK_BASE_PROGRAM, args, stdoutPath);
 }
 
-int ExitStatus(const Finished& finished) { return WIFEXITED(finished.WaitStatus) ? WEXITSTATUS(finished.WaitStatus) : -1; }
+int ExitStatus(const Finished& finished) {
+    return WIFEXITED(finished.WaitStatus) ? WEXITSTATUS(finished.WaitStatus) : -1;
+}
 
 std::vector<std::string> Leftovers(const fs::path& dir) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+        if (entry.path().filename().string().front() == '.')
+            names.push_back(entry.path().filename().string());
     }
     return names;
 }
@@ -107,21 +112,24 @@ TEST_F(ProcessTest, OutputToTheStandardOutputsNameWritesThroughTheOpenDescriptor
         };
     };
     for (const char* output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
-        const Finished appended = RunProgram(TARVIK_BASE_PROGRAM, {"unpack", base(), "-o", output}, "/dev/null", appendTo("log"));
+        const Finished appended =
+            RunProgram(TARVIK_BASE_PROGRAM, {"unpack", base(), "-o", output}, "/dev/null", appendTo("log"));
         EXPECT_EQ(ExitStatus(appended), 0) << appended.Err;
     }
     EXPECT_EQ(test::ReadFile(dir / "log"), "before\n" + source + source + source);
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
-    const Finished piped = RunProgram(TARVIK_BASE_PROGRAM, {"unpack", base(), "-o", "/dev/stdout"}, "/dev/null", [&] {
-        dup2(pipe[1], STDOUT_FILENO);
-        close(pipe[0]);
-    });
+    const Finished piped =
+        RunProgram(TARVIK_BASE_PROGRAM, {"unpack", base(), "-o", "/dev/stdout"}, "/dev/null", [&] {
+            dup2(pipe[1], STDOUT_FILENO);
+            close(pipe[0]);
+        });
     close(pipe[1]);
     std::string received;
     char chunk[4096];
-    for (ssize_t n; (n = read(pipe[0], chunk, sizeof chunk)) > 0;) received.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipe[0], chunk, sizeof chunk)) > 0;)
+        received.append(chunk, static_cast<std::size_t>(n));
     close(pipe[0]);
     EXPECT_EQ(ExitStatus(piped), 0) << piped.Err;
     EXPECT_EQ(received, source);
@@ -160,8 +168,8 @@ TEST_P(InterruptedWrite, LeavesTheOldTargetAndNoTemporaryFile) {
     ASSERT_GE(inotify_add_watch(fd, dir.path().c_str(), IN_CREATE), 0);
     bool signalled = false;
     const Finished finished = RunProgram(
-        TARVIK_BASE_PROGRAM, {"append", (dir / "prog").string(), base(), "-o", (dir / "out").string()}, "/dev/null", {},
-        [&](pid_t child) {
+        TARVIK_BASE_PROGRAM, {"append", (dir / "prog").string(), base(), "-o", (dir / "out").string()},
+        "/dev/null", {}, [&](pid_t child) {
             alignas(inotify_event) char events[4096];
             while (!signalled) {
                 const ssize_t n = read(fd, events, sizeof events);
@@ -190,17 +198,19 @@ TEST_P(InterruptedWrite, LeavesTheOldTargetAndNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWrite, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST_F(ProcessTest, AFileSizeLimitFailsTheWriteCleanly) {
     test::WriteFile(dir / "prog", test::MakeElf(4 << 20));
     test::WriteFile(dir / "out", "old");
-    const Finished finished =
-        RunProgram(TARVIK_BASE_PROGRAM, {"append", (dir / "prog").string(), base(), "-o", (dir / "out").string()},
-                   "/dev/null", [] {
-                       const rlimit limit{1 << 20, 1 << 20};
-                       setrlimit(RLIMIT_FSIZE, &limit);
-                   });
+    const Finished finished = RunProgram(
+        TARVIK_BASE_PROGRAM, {"append", (dir / "prog").string(), base(), "-o", (dir / "out").string()},
+        "/dev/null", [] {
+            const rlimit limit{1 << 20, 1 << 20};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     EXPECT_EQ(ExitStatus(finished), 1);
     EXPECT_EQ(finished.Err, "tarvik-base: cannot write " + (dir / "out").string() + ": File too large\n");
     EXPECT_EQ(test::ReadFile(dir / "out"), "old");

@@ -104,13 +104,15 @@ TEST_F(ReaderCommandsTest, RandomPrintsAnItemAsTheReaderShowsIt) {
 
 TEST_F(ReaderCommandsTest, WrongArgumentsFailWithOneLine) {
     const std::string base = Pack("rude", kRude);
-    EXPECT_EQ(Failure({"page", base}), "page needs either --description or --item; see tarvik-base help page");
+    EXPECT_EQ(Failure({"page", base}),
+              "page needs either --description or --item; see tarvik-base help page");
     EXPECT_EQ(Failure({"text", base, "--description", "--item", "0"}),
               "text needs either --description or --item; see tarvik-base help text");
     EXPECT_EQ(Failure({"page", base, "--item", "3"}),
               "--item must be a whole number from 0 to 2, not \"3\"; see tarvik-base help page");
     EXPECT_EQ(Failure({"page", base, "--item", "0", "--after-night-switches", "1001"}),
-              "--after-night-switches must be a whole number from 0 to 1000, not \"1001\"; see tarvik-base help page");
+              "--after-night-switches must be a whole number from 0 to 1000, not \"1001\"; see tarvik-base "
+              "help page");
     EXPECT_EQ(Failure({"text", base, "--item", "0", "--after-night-switches", "1"}),
               "unknown option --after-night-switches for text; see tarvik-base help text");
     EXPECT_EQ(Failure({"random", base, "--seed", "-1"}),

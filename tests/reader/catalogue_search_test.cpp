@@ -16,7 +16,8 @@ std::u16string Utf16(std::string_view utf8) { return *Utf8ToUtf16(utf8); }
 class CatalogueSearchTest : public testing::Test {
 protected:
     void SetUp() override {
-        test::WriteFile(dir_ / "a.trv", test::MakeBase("a", {Cp1251("Кот спит"), Cp1251("пёс"), Cp1251("кит|и кот")}));
+        test::WriteFile(dir_ / "a.trv",
+                        test::MakeBase("a", {Cp1251("Кот спит"), Cp1251("пёс"), Cp1251("кит|и кот")}));
         std::string broken = test::MakeBase("b", {Cp1251("кот")});
         broken.back() ^= 1;
         test::WriteFile(dir_ / "b.trv", broken);
@@ -69,14 +70,15 @@ TEST_P(HitLine, IsTheFirstLineOfTheItemAsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, HitLine,
-    testing::Values(LineCase{"plain text up to its first break", "", "Заголовок|и текст", "Заголовок"},
-                    LineCase{"plain text of one line", "header", "Одна строка", "Одна строка"},
-                    LineCase{"html without its markup", "html", "<b>Жирный</b> текст<br>дальше", "Жирный текст"},
-                    LineCase{"html that starts with a break", "html", "<br>Абзац<br>второй", "Абзац"},
-                    LineCase{"starred in stars mode", "", "Ну, блять!|и всё", "Ну, бл*ть!", true},
-                    LineCase{"as it is with the filter off", "", "Ну, блять!|и всё", "Ну, блять!", false},
-                    LineCase{"a long line as far as its page shows it", "", std::string(kMaxPageItemBytes + 9, 'a') + "|b",
-                             std::string(kMaxPageItemBytes, 'a')}),
+    testing::Values(
+        LineCase{"plain text up to its first break", "", "Заголовок|и текст", "Заголовок"},
+        LineCase{"plain text of one line", "header", "Одна строка", "Одна строка"},
+        LineCase{"html without its markup", "html", "<b>Жирный</b> текст<br>дальше", "Жирный текст"},
+        LineCase{"html that starts with a break", "html", "<br>Абзац<br>второй", "Абзац"},
+        LineCase{"starred in stars mode", "", "Ну, блять!|и всё", "Ну, бл*ть!", true},
+        LineCase{"as it is with the filter off", "", "Ну, блять!|и всё", "Ну, блять!", false},
+        LineCase{"a long line as far as its page shows it", "",
+                 std::string(kMaxPageItemBytes + 9, 'a') + "|b", std::string(kMaxPageItemBytes, 'a')}),
     test::NameByWhat());
 
 }  // namespace

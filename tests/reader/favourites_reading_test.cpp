@@ -46,7 +46,8 @@ protected:
 TEST_F(FavouritesReadingTest, ReadsEachFavouriteWithItsOwnBasesOptions) {
     AddBase("web", "html");
     AddBase("tales", "header,obscene");
-    auto reader = Read({{"tales", Cp1251("Заголовок|текст")}, {"web", "<b>bold</b>"}, {"gone", "<i>as is</i>"}});
+    auto reader =
+        Read({{"tales", Cp1251("Заголовок|текст")}, {"web", "<b>bold</b>"}, {"gone", "<i>as is</i>"}});
     EXPECT_EQ(ids_, (std::vector<std::string>{"tales", "web", "gone"}));
     EXPECT_EQ(reader->State().DisplayOrder, (std::vector<std::int32_t>{0, 1, 2}));
     SetDisplayFlags(program_, reader->HeaderText());

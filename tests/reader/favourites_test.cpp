@@ -34,11 +34,17 @@ TEST_P(FavouritesFile, ReadsEachLineAsIdTabText) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, FavouritesFile,
     testing::Values(
-        ParseCase{"line breaks and tabs in the text stay", "kot\tКот|учёный\tв тапках\n",
-                  {{"kot", "Кот|учёный\tв тапках"}}, {}},
-        ParseCase{"windows line ends and a last line without one", "a\tодин\r\nb\tдва", {{"a", "один"}, {"b", "два"}}, {}},
+        ParseCase{"line breaks and tabs in the text stay",
+                  "kot\tКот|учёный\tв тапках\n",
+                  {{"kot", "Кот|учёный\tв тапках"}},
+                  {}},
+        ParseCase{"windows line ends and a last line without one",
+                  "a\tодин\r\nb\tдва",
+                  {{"a", "один"}, {"b", "два"}},
+                  {}},
         ParseCase{"empty lines are skipped, an empty text is kept", "\n\na\t\n\r\n", {{"a", ""}}, {}},
-        ParseCase{"a line without a tab is no favourite", "просто строка\na\tx\n", {{"a", "x"}}, {"просто строка"}},
+        ParseCase{
+            "a line without a tab is no favourite", "просто строка\na\tx\n", {{"a", "x"}}, {"просто строка"}},
         ParseCase{"bad UTF-8 is no favourite", "a\t\xFF\xFE\n", {}, {"a\t\xFF\xFE"}},
         ParseCase{"a character the code page lacks", "a\tкот 🐈\n", {}, {"a\tкот 🐈"}}),
     test::NameByWhat());
@@ -103,9 +109,10 @@ TEST(FavouritesStore, AFileItCannotReadGivesNoFavouritesSaysWhyAndIsNeverWritten
         std::string name;
         std::string error;
     };
-    for (const Case& c : {Case{"folder", "cannot read " + path + "/folder: Is a directory"},
-                          Case{"fifo", "cannot read " + path + "/fifo: not a regular file"},
-                          Case{"large", "cannot read " + path + "/large: it holds more than 16777216 bytes"}}) {
+    for (const Case& c :
+         {Case{"folder", "cannot read " + path + "/folder: Is a directory"},
+          Case{"fifo", "cannot read " + path + "/fifo: not a regular file"},
+          Case{"large", "cannot read " + path + "/large: it holds more than 16777216 bytes"}}) {
         Favourites store(dir / c.name);
         EXPECT_TRUE(store.List().empty()) << c.name;
         EXPECT_EQ(store.LoadError(), c.error);

@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LongItemCase{"text_that_fits", false, kFull, kFull},
                     LongItemCase{"text_one_byte_over", false, kFull + "b", kFull + kMark},
                     LongItemCase{"text_of_a_megabyte", false, std::string(1 << 20, 'a'), kFull + kMark},
-                    LongItemCase{"html_cut_after_a_closed_tag", true, "<b>" + kFull, "<b>" + kFull.substr(3) + kMark},
+                    LongItemCase{"html_cut_after_a_closed_tag", true, "<b>" + kFull,
+                                 "<b>" + kFull.substr(3) + kMark},
                     // The mark would be an attribute of a tag cut open.
                     LongItemCase{"html_cut_inside_a_tag", true, kFull.substr(4) + "<a href=x>y</a>",
                                  kFull.substr(4) + kMark},

@@ -35,13 +35,15 @@ TEST(PlainFinder, FindsWhatAPlainFindFinds) {
 
 // A pattern at every place of a longer text, the very end included, and nowhere else.
 TEST(PlainFinder, FindsThePatternAtEveryPlace) {
-    for (const std::string pattern : {"\xCA", "\xCA\xCE", "\xCA\xCE\xD2", "\xA8\xC6", "\xD9\xC8 \xC8 \xD9\xC8!"}) {
+    for (const std::string pattern :
+         {"\xCA", "\xCA\xCE", "\xCA\xCE\xD2", "\xA8\xC6", "\xD9\xC8 \xC8 \xD9\xC8!"}) {
         const PlainFinder finder(pattern);
         for (std::size_t at = 0; at + pattern.size() <= 64; ++at) {
             std::string text(64, '\xC0');
             text.replace(at, pattern.size(), pattern);
             EXPECT_EQ(Found(finder, text), at) << testing::PrintToString(pattern);
-            EXPECT_EQ(Found(finder, std::string_view(text).substr(0, at + pattern.size() - 1)), std::string_view::npos)
+            EXPECT_EQ(Found(finder, std::string_view(text).substr(0, at + pattern.size() - 1)),
+                      std::string_view::npos)
                 << "a pattern cut by the end of the text is not found";
         }
     }

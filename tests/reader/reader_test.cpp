@@ -152,8 +152,9 @@ TEST_F(ReaderTest, MemoryShortForAPageOrASearchIsReported) {
         reader->Find();
     }
     using Message = std::pair<std::u16string, MessageIcon>;
-    EXPECT_EQ(messages_.Shown, (std::vector<Message>{{std::u16string(Reader::kPageFailed), MessageIcon::Error},
-                                                     {std::u16string(Reader::kSearchFailed), MessageIcon::Error}}));
+    EXPECT_EQ(messages_.Shown,
+              (std::vector<Message>{{std::u16string(Reader::kPageFailed), MessageIcon::Error},
+                                    {std::u16string(Reader::kSearchFailed), MessageIcon::Error}}));
     EXPECT_EQ(view_.Pages.size(), pages);
     EXPECT_EQ(Shown(), "small");
     // The position moved past the page that failed.

@@ -57,7 +57,8 @@ TEST_F(ReadingPlaceTest, AnOpeningGoesOnWhereTheLastOneClosed) {
 // A base rebuilt with another count, or a place that lies outside the base, starts afresh.
 TEST_F(ReadingPlaceTest, APlaceThatNoLongerFitsStartsAfresh) {
     const BaseCatalogue catalogue = Build({"a", "b", "c"});
-    for (const ReadingPlace& place : {ReadingPlace{42, 1, 4}, ReadingPlace{42, 3, 3}, ReadingPlace{42, -1, 3}}) {
+    for (const ReadingPlace& place :
+         {ReadingPlace{42, 1, 4}, ReadingPlace{42, 3, 3}, ReadingPlace{42, -1, 3}}) {
         SaveReadingPlace(store_, "tales", place);
         ReaderState state;
         const ReadOnOpening opening = OpenBaseReadingOn(catalogue, 0, store_, random_, state);

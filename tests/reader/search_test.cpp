@@ -61,22 +61,26 @@ TEST(SearchText, FindsWhatTheItemByItemSearchFinds) {
 // takes the rest of a long item.
 TEST(SearchText, FindsPatternsAtTheEdgesOfItemsAndText) {
     const std::string longItem = "\xEA\xEE\xF2" + std::string(100, '\xE0');  // кот, then а a hundred times
-    const BaseItems items = test::MakeItems("\xB8\xEB\xEA\xE0\r" + std::string(40, ' ') + "\xEA\xEE\xF2\r\n" +
-                                            longItem + "\r\n\xF5\xE2\xEE\xF1\xF2");  // ёлка, …кот, кот…, хвост
+    const BaseItems items =
+        test::MakeItems("\xB8\xEB\xEA\xE0\r" + std::string(40, ' ') + "\xEA\xEE\xF2\r\n" + longItem +
+                        "\r\n\xF5\xE2\xEE\xF1\xF2");  // ёлка, …кот, кот…, хвост
     const SearchText search(items);
-    for (const auto& [pattern, from, found] : std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{
-             {"\xD2", 0, 1},                  // Т
-             {"\xD2", 2, 2},                  // Т again, first in хвост
-             {"\xA8\xCB", 0, 0},              // ЁЛ
-             {"\xA8", 1, -1},                 // Ё elsewhere
-             {"\xCA\xCE\xD2", 0, 1},          // КОТ ending an item at its CR
-             {"\xCA\xCE\xD2", 2, 2},          // КОТ starting an item
-             {"\xD1\xD2", 0, 3},              // СТ ending the text
-             {"\xC0\xCA\xCE", 0, -1},          // across the end of the first line
-             {"*\xCA\xCE*", 2, 2},             // a trailing star over a hundred letters
+    for (const auto& [pattern, from, found] :
+         std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{
+             {"\xD2", 0, 1},           // Т
+             {"\xD2", 2, 2},           // Т again, first in хвост
+             {"\xA8\xCB", 0, 0},       // ЁЛ
+             {"\xA8", 1, -1},          // Ё elsewhere
+             {"\xCA\xCE\xD2", 0, 1},   // КОТ ending an item at its CR
+             {"\xCA\xCE\xD2", 2, 2},   // КОТ starting an item
+             {"\xD1\xD2", 0, 3},       // СТ ending the text
+             {"\xC0\xCA\xCE", 0, -1},  // across the end of the first line
+             {"*\xCA\xCE*", 2, 2},     // a trailing star over a hundred letters
              {"*\xD2*\xC0*", 1, 2}}) {
-        EXPECT_EQ(search.FindItem(pattern, from), found) << testing::PrintToString(pattern) << " from " << from;
-        EXPECT_EQ(search.FindItem(pattern, from), ReferenceFind(items, pattern, from)) << testing::PrintToString(pattern);
+        EXPECT_EQ(search.FindItem(pattern, from), found)
+            << testing::PrintToString(pattern) << " from " << from;
+        EXPECT_EQ(search.FindItem(pattern, from), ReferenceFind(items, pattern, from))
+            << testing::PrintToString(pattern);
     }
 }
 

@@ -68,17 +68,17 @@ TEST_P(Lines, FollowTheLineRule) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Lines,
-    ::testing::Values(LinesCase{"a=1\r\nb=2", {"a=1", "b=2"}}, LinesCase{"a=1\r\nb=2\r\n", {"a=1", "b=2"}},
-                      LinesCase{"a=1\nb=2\r\n", {"a=1\nb=2"}}, LinesCase{"", {}}, LinesCase{"\r\n\r\n", {"", ""}},
-                      LinesCase{"a\rb\r", {"a", "b"}}, LinesCase{"a\r\r\nb", {"a", "", "b"}},
-                      LinesCase{"a\r\n\nb", {"a", "\nb"}}, LinesCase{std::string("a\0b\r\nc", 6), {"a"}},
-                      LinesCase{std::string("\0a\r\n", 4), {}}));
+INSTANTIATE_TEST_SUITE_P(Texts, Lines,
+                         ::testing::Values(LinesCase{"a=1\r\nb=2", {"a=1", "b=2"}},
+                                           LinesCase{"a=1\r\nb=2\r\n", {"a=1", "b=2"}},
+                                           LinesCase{"a=1\nb=2\r\n", {"a=1\nb=2"}}, LinesCase{"", {}},
+                                           LinesCase{"\r\n\r\n", {"", ""}}, LinesCase{"a\rb\r", {"a", "b"}},
+                                           LinesCase{"a\r\r\nb", {"a", "", "b"}},
+                                           LinesCase{"a\r\n\nb", {"a", "\nb"}},
+                                           LinesCase{std::string("a\0b\r\nc", 6), {"a"}},
+                                           LinesCase{std::string("\0a\r\n", 4), {}}));
 
-TEST(AsciiLower, LowersOnlyLatinLetters) {
-    EXPECT_EQ(AsciiLower("NaMe=\xC0\xDF Z@["), "name=\xC0\xDF z@[");
-}
+TEST(AsciiLower, LowersOnlyLatinLetters) { EXPECT_EQ(AsciiLower("NaMe=\xC0\xDF Z@["), "name=\xC0\xDF z@["); }
 
 }  // namespace
 }  // namespace tarvik

@@ -1,3 +1,5 @@
+#include "ui/catalogue_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -18,7 +20,6 @@
 #include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
-#include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/single_instance.h"
@@ -45,12 +46,14 @@ class CatalogueWindowTest : public QObject {
 private slots:
     void initTestCase() {
         using tarvik::test::MakeBase;
-        tarvik::test::WriteFile(dir.path() / "a.trv", MakeBase("a", {"first", "second", "third"}, "noshuffle"));
+        tarvik::test::WriteFile(dir.path() / "a.trv",
+                                MakeBase("a", {"first", "second", "third"}, "noshuffle"));
         std::string broken = MakeBase("b", {"will not load"});
         broken.back() ^= 1;
         tarvik::test::WriteFile(dir.path() / "b.trv", broken);
-        tarvik::test::WriteFile(dir.path() / "c.trv",
-                                tarvik::test::MakeRecord({"id=c", "name=\xD6\xE8\xF2\xE0\xF2\xFB"}, {"x", "y"}));
+        tarvik::test::WriteFile(
+            dir.path() / "c.trv",
+            tarvik::test::MakeRecord({"id=c", "name=\xD6\xE8\xF2\xE0\xF2\xFB"}, {"x", "y"}));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 3);
     }
@@ -68,11 +71,13 @@ private slots:
         CatalogueWindow window(program, settings, QUrl());
         QStringList entries;
         for (QAction* action : window.Menu()->actions()) {
-            entries << (action->isSeparator() ? QString("-") : action->text() + " " + action->data().toString());
+            entries << (action->isSeparator() ? QString("-")
+                                              : action->text() + " " + action->data().toString());
         }
-        QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
-                                       "&Добавить базу… 105", "-", "Продолжать с &места 106",
-                                       "&Найти во всех базах… 107", "-", "В&ыход 109"}));
+        QCOMPARE(entries,
+                 QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
+                              "&Добавить базу… 105", "-", "Продолжать с &места 106",
+                              "&Найти во всех базах… 107", "-", "В&ыход 109"}));
         // Adding bases waits for a folder to add them to.
         QVERIFY(!AddBaseAction(window)->isEnabled());
         QVERIFY(!window.acceptDrops());
@@ -104,11 +109,14 @@ private slots:
         std::string damaged = tarvik::test::MakeBase("bad", {"will not load"});
         damaged.back() ^= 1;
         for (const QString how : {"menu", "drop"}) {
-            QTest::newRow(qPrintable(how + ", a good file")) << how << "mine.trv"
-                << bytes(tarvik::test::MakeBase("mine", {"one"})) << "mine.trv" << "";
-            QTest::newRow(qPrintable(how + ", a file named after another id")) << how << "a.trv"
-                << bytes(tarvik::test::MakeBase("mine", {"one"})) << "mine.trv" << "";
-            QTest::newRow(qPrintable(how + ", a damaged file")) << how << "broken.trv" << bytes(damaged) << ""
+            QTest::newRow(qPrintable(how + ", a good file"))
+                << how << "mine.trv" << bytes(tarvik::test::MakeBase("mine", {"one"})) << "mine.trv"
+                << "";
+            QTest::newRow(qPrintable(how + ", a file named after another id"))
+                << how << "a.trv" << bytes(tarvik::test::MakeBase("mine", {"one"})) << "mine.trv"
+                << "";
+            QTest::newRow(qPrintable(how + ", a damaged file"))
+                << how << "broken.trv" << bytes(damaged) << ""
                 << "Файл «broken.trv» не является базой или повреждён.";
         }
     }
@@ -121,7 +129,8 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir scratch;
         const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
-        const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / fileName.toStdString();
+        const std::filesystem::path file =
+            std::filesystem::path(scratch.path().toStdString()) / fileName.toStdString();
         tarvik::test::WriteFile(file, bytes.toStdString());
         CatalogueWindow window(program, settings, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));

@@ -1,6 +1,8 @@
 // The windows as a desktop user meets them: every command from the keyboard, a reader that the
 // window manager keeps modal, the reader page's own context menu, names for screen readers,
 // and a place inside the screen.
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -16,7 +18,6 @@
 #include <QWebEngineView>
 #include <QWindow>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 
 #include "base/fixtures.h"
@@ -69,7 +70,8 @@ void CollectUnnamed(QAccessibleInterface* node, QStringList& unnamed) {
         unnamed << QStringLiteral("%1 %2 (%3)")
                        .arg(int(node->role()))
                        .arg(node->object() ? node->object()->objectName() : QString())
-                       .arg(node->object() ? QString::fromLatin1(node->object()->metaObject()->className()) : QString());
+                       .arg(node->object() ? QString::fromLatin1(node->object()->metaObject()->className())
+                                           : QString());
     }
     if (qobject_cast<QWebEngineView*>(node->object())) return;
     for (int i = 0; i < node->childCount(); ++i) CollectUnnamed(node->child(i), unnamed);
@@ -82,8 +84,9 @@ class DesktopTest : public QObject {
 
 private slots:
     void initTestCase() {
-        tarvik::test::WriteFile(dir.path() / "a_five.trv", tarvik::test::MakeBase(
-                                                              "a_five", {"one", "two", "three", "four", "five"}, "noshuffle"));
+        tarvik::test::WriteFile(
+            dir.path() / "a_five.trv",
+            tarvik::test::MakeBase("a_five", {"one", "two", "three", "four", "five"}, "noshuffle"));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
         search = std::make_unique<tarvik::CatalogueSearch>(catalogue);
@@ -111,7 +114,8 @@ private slots:
         QTest::newRow("Ctrl+plus at the largest") << QKeySequence(QKeySequence::ZoomIn) << 4 << "size 4";
         QTest::newRow("Ctrl+minus") << QKeySequence(QKeySequence::ZoomOut) << 2 << "size 1";
         QTest::newRow("Ctrl+minus at the smallest") << QKeySequence(QKeySequence::ZoomOut) << 0 << "size 0";
-        QTest::newRow("Ctrl+minus from a size out of range") << QKeySequence(QKeySequence::ZoomOut) << 9 << "size 3";
+        QTest::newRow("Ctrl+minus from a size out of range")
+            << QKeySequence(QKeySequence::ZoomOut) << 9 << "size 3";
         QTest::newRow("Ctrl+0") << QKeySequence(Qt::CTRL | Qt::Key_0) << 4 << "size 2";
         QTest::newRow("F11") << QKeySequence(Qt::Key_F11) << 2 << "full screen";
         QTest::newRow("Ctrl+W") << QKeySequence(QKeySequence::Close) << 2 << "closed";
@@ -150,8 +154,9 @@ private slots:
             QCOMPARE(window.View()->ZoomLevel(), value.toInt());
             QVERIFY(window.Action(ReaderWindow::SmallestTag + value.toInt())->isChecked());
             window.close();
-            QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value("FontSize").toInt(),
-                     value.toInt());
+            QCOMPARE(
+                QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value("FontSize").toInt(),
+                value.toInt());
         } else if (what == "full") {
             QTRY_VERIFY_WITH_TIMEOUT(window.isFullScreen(), 5000);
             QTest::keySequence(window.focusWidget(), keys);
@@ -162,7 +167,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), value, 5000);
         } else if (what == "favourite") {
             QVERIFY(window.Action(ReaderWindow::FavouriteTag)->isChecked());
-            QCOMPARE(program.Favourites.List(), std::vector<tarvik::Favourite>({{"a_five", value.toStdString()}}));
+            QCOMPARE(program.Favourites.List(),
+                     std::vector<tarvik::Favourite>({{"a_five", value.toStdString()}}));
             QTest::keySequence(window.focusWidget(), keys);
             QVERIFY(!window.Action(ReaderWindow::FavouriteTag)->isChecked());
             QVERIFY(program.Favourites.List().empty());
@@ -240,7 +246,8 @@ private slots:
         bool pressed = false;
         tarvik::test::WhenModal([&](QWidget* modal) {
             QWidget* focus = QApplication::focusWidget();
-            if (finished.size() < (kind == "about" ? 1 : 2) || !focus || !view->isAncestorOf(focus)) return false;
+            if (finished.size() < (kind == "about" ? 1 : 2) || !focus || !view->isAncestorOf(focus))
+                return false;
             pressed = true;
             QTest::keySequence(focus, keys);
             if (!closes) {
@@ -336,7 +343,8 @@ private slots:
         QTest::newRow("Enter") << "Enter" << int(tarvik::DialogResult::Find);
         QTest::newRow("Esc") << "Esc" << int(tarvik::DialogResult::Cancel);
         QTest::newRow("title-bar close button") << "close button" << int(tarvik::DialogResult::Cancel);
-        QTest::newRow("close request from the program, then Esc") << "close" << int(tarvik::DialogResult::Cancel);
+        QTest::newRow("close request from the program, then Esc")
+            << "close" << int(tarvik::DialogResult::Cancel);
     }
 
     // The close button cancels, as "Отмена" does; the program itself cannot close the dialog.
@@ -461,8 +469,8 @@ private slots:
         } else if (kind == "search") {
             window = std::make_unique<tarvik::ui::SearchDialog>(nullptr);
         } else if (kind == "hits") {
-            window = std::make_unique<SearchHitsWindow>(catalogue, *search, hits, false,
-                                                        [](const tarvik::CatalogueHit&) {}, nullptr);
+            window = std::make_unique<SearchHitsWindow>(
+                catalogue, *search, hits, false, [](const tarvik::CatalogueHit&) {}, nullptr);
         } else {
             window = MakeWebWindow(kind);
         }
@@ -474,8 +482,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
         }
         const QRect area = shown->screen()->availableGeometry();
-        QVERIFY2(area.contains(shown->frameGeometry()),
-                 qPrintable(QString("%1x%2 at %3,%4").arg(shown->width()).arg(shown->height()).arg(shown->x()).arg(shown->y())));
+        QVERIFY2(area.contains(shown->frameGeometry()), qPrintable(QString("%1x%2 at %3,%4")
+                                                                       .arg(shown->width())
+                                                                       .arg(shown->height())
+                                                                       .arg(shown->x())
+                                                                       .arg(shown->y())));
 
         QStringList unnamed;
         CollectUnnamed(QAccessible::queryAccessibleInterface(shown), unnamed);
@@ -492,11 +503,12 @@ private:
 
     // The list of every item of the base; opening a row notes the item's text in opened.
     SearchHitsWindow HitsWindow(QStringList& opened) {
-        return SearchHitsWindow(catalogue, *search, hits, false,
-                                [this, &opened](const tarvik::CatalogueHit& hit) {
-                                    opened << QString::fromStdString(std::string(search->Item(hit)));
-                                },
-                                nullptr);
+        return SearchHitsWindow(
+            catalogue, *search, hits, false,
+            [this, &opened](const tarvik::CatalogueHit& hit) {
+                opened << QString::fromStdString(std::string(search->Item(hit)));
+            },
+            nullptr);
     }
 
     QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }

@@ -26,8 +26,9 @@ private slots:
         using tarvik::test::MakeBase;
         // 64 MiB of one letter packs into a record of about 65 KB.
         tarvik::test::WriteFile(dir.path() / "a_long.trv", MakeBase("a_long", {std::string(64 << 20, 'a')}));
-        tarvik::test::WriteFile(dir.path() / "b_large.trv",
-                                MakeBase("b_large", {std::string(64 * 1024, 'b'), "last", "small"}, "noshuffle"));
+        tarvik::test::WriteFile(
+            dir.path() / "b_large.trv",
+            MakeBase("b_large", {std::string(64 * 1024, 'b'), "last", "small"}, "noshuffle"));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 2);
     }

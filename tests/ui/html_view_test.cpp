@@ -1,13 +1,14 @@
+#include "web/html_view.h"
+
 #include <QApplication>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 
 #include "ui_test_support.h"
-#include "web/html_view.h"
 
 using tarvik::web::HtmlView;
 
@@ -31,8 +32,10 @@ private slots:
         HtmlView view(HtmlView::Kind::ReaderPages);
         view.resize(400, 300);
         view.show();
-        const QString page = "<html><body>kept<img src=\"" + remote + "pic.png\"><link rel=stylesheet href=\"" + remote +
-                             "style.css\"><iframe src=\"" + remote + "frame\"></iframe><script>document.body.innerHTML="
+        const QString page = "<html><body>kept<img src=\"" + remote +
+                             "pic.png\"><link rel=stylesheet href=\"" + remote +
+                             "style.css\"><iframe src=\"" + remote +
+                             "frame\"></iframe><script>document.body.innerHTML="
                              "'script ran'</script></html></body>";
         view.ShowHtml(page.toStdU16String());
         QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(&view).trimmed(), QString("kept"), 10000);
@@ -46,7 +49,8 @@ private slots:
     void readerPagesNavigateNowhere_data() {
         QTest::addColumn<QString>("page");
         QTest::newRow("refresh at once") << "<meta http-equiv=\"refresh\" content=\"0\">";
-        QTest::newRow("refresh to a page address") << "<meta http-equiv=\"refresh\" content=\"0; url=tarvik-page:page/1\">";
+        QTest::newRow("refresh to a page address")
+            << "<meta http-equiv=\"refresh\" content=\"0; url=tarvik-page:page/1\">";
         QTest::newRow("a frame of the page scheme") << "<iframe src=\"tarvik-page:page/1\"></iframe>";
         QTest::newRow("a frame of itself") << "<iframe src=\"\"></iframe>";
         QTest::newRow("a link to a page address") << "<a href=\"tarvik-page:page/1\">link</a>";
@@ -61,17 +65,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tarvik::test::ShownText(&view).startsWith("kept"), 10000);
         QSignalSpy started(view.view()->page(), &QWebEnginePage::loadStarted);
         QSignalSpy finished(view.view()->page(), &QWebEnginePage::loadFinished);
-        view.view()->page()->runJavaScript(
-            "var a = document.querySelector('a'); if (a) a.click();", QWebEngineScript::ApplicationWorld);
+        view.view()->page()->runJavaScript("var a = document.querySelector('a'); if (a) a.click();",
+                                           QWebEngineScript::ApplicationWorld);
         QTest::qWait(1500);
         // The click's one refused attempt at most, never a loop of loads, and no new document.
-        QVERIFY2(started.size() <= (page.startsWith("<a") ? 1 : 0), qPrintable(QString::number(started.size())));
+        QVERIFY2(started.size() <= (page.startsWith("<a") ? 1 : 0),
+                 qPrintable(QString::number(started.size())));
         for (const QList<QVariant>& load : finished) QVERIFY(!load.first().toBool());
         QVERIFY(tarvik::test::ShownText(&view).startsWith("kept"));
         QString framed;
         view.view()->page()->runJavaScript(
-            "var f = document.querySelector('iframe'); f && f.contentDocument ? f.contentDocument.body.innerText : ''",
-            QWebEngineScript::ApplicationWorld, [&](const QVariant& text) { framed = text.toString() + "."; });
+            "var f = document.querySelector('iframe'); f && f.contentDocument ? "
+            "f.contentDocument.body.innerText : ''",
+            QWebEngineScript::ApplicationWorld,
+            [&](const QVariant& text) { framed = text.toString() + "."; });
         QTRY_VERIFY_WITH_TIMEOUT(!framed.isEmpty(), 5000);
         QVERIFY2(!framed.contains("kept"), qPrintable(framed));
     }

@@ -1,18 +1,19 @@
+#include "ui/reader_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <functional>
 #include <QSettings>
 #include <QWebEngineView>
 #include <QtTest>
+#include <functional>
 
 #include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
-#include "ui/reader_window.h"
 #include "ui_test_support.h"
 #include "web/html_view.h"
 
@@ -32,8 +33,9 @@ private slots:
     void initTestCase() {
         using tarvik::test::MakeBase;
         using tarvik::test::MakeRecord;
-        tarvik::test::WriteFile(dir.path() / "a_five.trv",
-                                MakeBase("a_five", {"one", "two|second line", "three", "four", "five"}, "noshuffle"));
+        tarvik::test::WriteFile(
+            dir.path() / "a_five.trv",
+            MakeBase("a_five", {"one", "two|second line", "three", "four", "five"}, "noshuffle"));
         tarvik::test::WriteFile(dir.path() / "b_single.trv", MakeBase("b_single", {"the only one"}));
         tarvik::test::WriteFile(
             dir.path() / "c_search.trv",
@@ -91,14 +93,14 @@ private slots:
             }
         };
         list(window.findChild<QMenu*>("readerMenu"), "");
-        QCOMPARE(entries, QStringList({"На&зад 311", "- 315", "&Ночной режим 303 [x]", "&Размер шрифта 304",
-                                       "  Самый м&елкий 305 [ ] radio", "  &Мелкий 306 [ ] radio",
-                                       "  &Средний 307 [x] radio", "  &Крупный 308 [ ] radio",
-                                       "  Самый к&рупный 309 [ ] radio", "Ан&тимат 310", "  В&ыключен 321 [x] radio",
-                                       "  &Звездочки 322 [ ] radio", "  &Исключить 323 [ ] radio disabled",
-                                       "&Копировать 316 disabled hidden", "Н&айти 312", "Найти &далее 313",
-                                       "В &избранное 317 [ ] disabled", "- ",
-                                       "За&крыть 314"}));
+        QCOMPARE(entries,
+                 QStringList({"На&зад 311", "- 315", "&Ночной режим 303 [x]", "&Размер шрифта 304",
+                              "  Самый м&елкий 305 [ ] radio", "  &Мелкий 306 [ ] radio",
+                              "  &Средний 307 [x] radio", "  &Крупный 308 [ ] radio",
+                              "  Самый к&рупный 309 [ ] radio", "Ан&тимат 310", "  В&ыключен 321 [x] radio",
+                              "  &Звездочки 322 [ ] radio", "  &Исключить 323 [ ] radio disabled",
+                              "&Копировать 316 disabled hidden", "Н&айти 312", "Найти &далее 313",
+                              "В &избранное 317 [ ] disabled", "- ", "За&крыть 314"}));
         QCOMPARE(window.Action(ReaderWindow::NextTag)->text(), QString("Далее"));
     }
 
@@ -174,13 +176,16 @@ private slots:
         QTest::addColumn<int>("checkedFilter");
         QTest::addColumn<int>("zoom");
         QTest::newRow("empty") << QByteArray() << false << 2 << 0 << 2;
-        QTest::newRow("binary garbage") << QByteArray("\x00\xFF\x13[General\x00\x01=\xFE\n", 16) << false << 2 << 0 << 2;
-        QTest::newRow("strings") << QByteArray("[General]\nNightMode=yes\nFontSize=big\nAntiMat=@Variant(x)\n") << false
-                                 << 0 << 0 << 0;
-        QTest::newRow("huge numbers") << QByteArray("[General]\nNightMode=99999999999\nFontSize=123456\nAntiMat=-7\n")
-                                      << false << 2 << 0 << 4;
-        QTest::newRow("out of range") << QByteArray("[General]\nNightMode=5\nFontSize=9\nAntiMat=2\n") << true << 2 << 2
-                                      << 4;
+        QTest::newRow("binary garbage")
+            << QByteArray("\x00\xFF\x13[General\x00\x01=\xFE\n", 16) << false << 2 << 0 << 2;
+        QTest::newRow("strings") << QByteArray(
+                                        "[General]\nNightMode=yes\nFontSize=big\nAntiMat=@Variant(x)\n")
+                                 << false << 0 << 0 << 0;
+        QTest::newRow("huge numbers")
+            << QByteArray("[General]\nNightMode=99999999999\nFontSize=123456\nAntiMat=-7\n") << false << 2
+            << 0 << 4;
+        QTest::newRow("out of range")
+            << QByteArray("[General]\nNightMode=5\nFontSize=9\nAntiMat=2\n") << true << 2 << 2 << 4;
     }
 
     // Unreadable values read as 0, absent ones keep the defaults, out-of-range ones are kept

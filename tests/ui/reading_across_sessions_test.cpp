@@ -56,9 +56,11 @@ private slots:
     void init() {
         dir = std::make_unique<tarvik::test::TempDir>();
         using tarvik::test::MakeBase;
-        tarvik::test::WriteFile(dir->path() / "a.trv", MakeBase("a", {Cp("Кот спит"), Cp("пёс"), Cp("кит|и кот")}, "noshuffle"));
+        tarvik::test::WriteFile(dir->path() / "a.trv",
+                                MakeBase("a", {Cp("Кот спит"), Cp("пёс"), Cp("кит|и кот")}, "noshuffle"));
         tarvik::test::WriteFile(dir->path() / "h.trv", MakeBase("h", {"<b>bold</b>", Cp("нет")}, "html"));
-        tarvik::test::WriteFile(dir->path() / "s.trv", MakeBase("s", {"1", "2", "3", "4", "5", "6", Cp("КОТЫ")}));
+        tarvik::test::WriteFile(dir->path() / "s.trv",
+                                MakeBase("s", {"1", "2", "3", "4", "5", "6", Cp("КОТЫ")}));
         catalogue = tarvik::CatalogueFromFolder(dir->path());
         QCOMPARE(catalogue.Count(), 3);
         program = std::make_unique<tarvik::ProgramState>();
@@ -116,7 +118,8 @@ private slots:
         QCOMPARE(read, QStringList({"0", "1"}));
         QCOMPARE(Rows(window.BaseList()), QStringList({"Base a", "Base h", "Base s"}));
         QCOMPARE(window.BaseList()->currentRow(), 0);
-        QCOMPARE(QString::fromStdString(tarvik::test::ReadFile(dir->path() / "data" / "favourites.txt")), QString());
+        QCOMPARE(QString::fromStdString(tarvik::test::ReadFile(dir->path() / "data" / "favourites.txt")),
+                 QString());
     }
 
     // The text travels with the favourite: its base can go, it still reads, as plain text.
@@ -169,7 +172,8 @@ private slots:
             return joined;
         });
         QVERIFY(window.AddBase(QString::fromStdString((dir->path() / "new.trv").string())));
-        QCOMPARE(Rows(window.BaseList()), QStringList({"Избранное", "Base a", "Base h", "Base s", "Base b_new"}));
+        QCOMPARE(Rows(window.BaseList()),
+                 QStringList({"Избранное", "Base a", "Base h", "Base s", "Base b_new"}));
         QCOMPARE(window.BaseList()->currentItem()->text(), QString("Base b_new"));
     }
 
@@ -258,7 +262,8 @@ private slots:
             auto* hits = qobject_cast<SearchHitsWindow*>(modal);
             if (!hits) return false;
             QListView* list = hits->HitList();
-            for (int i = 0; i < list->model()->rowCount(); ++i) rows << list->model()->index(i, 0).data().toString();
+            for (int i = 0; i < list->model()->rowCount(); ++i)
+                rows << list->model()->index(i, 0).data().toString();
             WhenReader([&](ReaderWindow& reader) {
                 opened = reader.Engine()->ShownItem();
                 position = reader.Engine()->State().Position;

@@ -1,3 +1,5 @@
+#include "ui/single_instance.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/single_instance.h"
 #include "ui_test_support.h"
 
 using tarvik::ui::SingleInstance;
@@ -21,10 +22,10 @@ namespace {
 // How the runtime folder (or the fallback) is damaged before the start.
 enum class Damage {
     None,
-    Missing,          // its parent is missing too, so it cannot be made
-    NotAFolder,       // a plain file
-    OthersFolder,     // owned by another user
-    WritableByOthers, // mode 0777
+    Missing,           // its parent is missing too, so it cannot be made
+    NotAFolder,        // a plain file
+    OthersFolder,      // owned by another user
+    WritableByOthers,  // mode 0777
     FolderAtLock,
     GarbageAtLock,
     FileAtSocket,
@@ -95,22 +96,24 @@ private slots:
         QTest::newRow("sound") << Damage::None << Damage::None << Serves::Runtime << QString();
         QTest::newRow("garbage at the lock") << Damage::GarbageAtLock << Damage::None << Serves::Runtime
                                              << "replacing .*tarvik.lock, which is no lock";
-        QTest::newRow("a file at the socket") << Damage::FileAtSocket << Damage::None << Serves::Runtime << QString();
-        QTest::newRow("missing") << Damage::Missing << Damage::None << Serves::Fallback << "cannot make the folder";
-        QTest::newRow("not a folder") << Damage::NotAFolder << Damage::None << Serves::Fallback
-                                      << "is not a private folder";
-        QTest::newRow("another user's") << Damage::OthersFolder << Damage::None << Serves::Fallback
-                                        << "is not a private folder";
-        QTest::newRow("writable by others") << Damage::WritableByOthers << Damage::None << Serves::Fallback
-                                            << "is not a private folder";
-        QTest::newRow("a folder at the lock") << Damage::FolderAtLock << Damage::None << Serves::Fallback
-                                              << "cannot take the lock";
-        QTest::newRow("a folder at the socket") << Damage::FolderAtSocket << Damage::None << Serves::Fallback
-                                                << "cannot listen at";
-        QTest::newRow("fallback squatted too") << Damage::OthersFolder << Damage::OthersFolder << Serves::Nobody
-                                               << "no folder for the single-instance guard";
+        QTest::newRow("a file at the socket")
+            << Damage::FileAtSocket << Damage::None << Serves::Runtime << QString();
+        QTest::newRow("missing") << Damage::Missing << Damage::None << Serves::Fallback
+                                 << "cannot make the folder";
+        QTest::newRow("not a folder")
+            << Damage::NotAFolder << Damage::None << Serves::Fallback << "is not a private folder";
+        QTest::newRow("another user's")
+            << Damage::OthersFolder << Damage::None << Serves::Fallback << "is not a private folder";
+        QTest::newRow("writable by others")
+            << Damage::WritableByOthers << Damage::None << Serves::Fallback << "is not a private folder";
+        QTest::newRow("a folder at the lock")
+            << Damage::FolderAtLock << Damage::None << Serves::Fallback << "cannot take the lock";
+        QTest::newRow("a folder at the socket")
+            << Damage::FolderAtSocket << Damage::None << Serves::Fallback << "cannot listen at";
+        QTest::newRow("fallback squatted too") << Damage::OthersFolder << Damage::OthersFolder
+                                               << Serves::Nobody << "no folder for the single-instance guard";
         QTest::newRow("fallback cannot be made") << Damage::NotAFolder << Damage::Missing << Serves::Nobody
-                                                << "no folder for the single-instance guard";
+                                                 << "no folder for the single-instance guard";
     }
 
     // The start goes on wherever the guard can live, and a second start still finds the first
@@ -122,8 +125,9 @@ private slots:
         QFETCH(QString, why);
         QTemporaryDir root;
         const QString runtimeFolder = Damaged(root.filePath("runtime"), runtime);
-        const QString fallbackFolder = fallback == Damage::None ? root.filePath("fallback")
-                                                                : Damaged(root.filePath("fallback"), fallback);
+        const QString fallbackFolder = fallback == Damage::None
+                                           ? root.filePath("fallback")
+                                           : Damaged(root.filePath("fallback"), fallback);
         QVERIFY(!runtimeFolder.isEmpty() && !fallbackFolder.isEmpty());
         if (!why.isEmpty()) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^tarvik: .*" + why));
 
@@ -160,7 +164,8 @@ private slots:
         // Unset, the toolkit's own runtime folder in the temporary folder is no folder either.
         QTest::newRow("no runtime folder") << false << Damage::NotAFolder << "tarvik: no runtime folder";
         QTest::newRow("garbage at the lock") << true << Damage::GarbageAtLock << "tarvik: replacing";
-        QTest::newRow("a folder at the lock") << true << Damage::FolderAtLock << "tarvik: cannot take the lock";
+        QTest::newRow("a folder at the lock")
+            << true << Damage::FolderAtLock << "tarvik: cannot take the lock";
     }
 
     // The program itself: it starts, says why on stderr, and keeps its guard somewhere a second

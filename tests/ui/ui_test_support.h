@@ -39,12 +39,12 @@ void AnswerNextSearch(const QString& text, const QString& key);
 
 }  // namespace tarvik::test
 
-#define TARVIK_WINDOW_TEST_MAIN(TestClass)          \
-    int main(int argc, char** argv) {               \
-        tarvik::test::PrepareWindowTests();         \
-        QApplication app(argc, argv);               \
-        app.setOrganizationName("Tarvik");          \
-        tarvik::ui::SpeakRussian(app);              \
-        TestClass test;                             \
-        return QTest::qExec(&test, argc, argv);     \
+#define TARVIK_WINDOW_TEST_MAIN(TestClass)      \
+    int main(int argc, char** argv) {           \
+        tarvik::test::PrepareWindowTests();     \
+        QApplication app(argc, argv);           \
+        app.setOrganizationName("Tarvik");      \
+        tarvik::ui::SpeakRussian(app);          \
+        TestClass test;                         \
+        return QTest::qExec(&test, argc, argv); \
     }

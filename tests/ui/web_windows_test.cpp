@@ -163,9 +163,18 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("about") << "about" << "О программе" << "Ok" << "";
-        QTest::newRow("update") << "update" << "Обновление" << "Ok" << "";
-        QTest::newRow("online") << "online" << "Тарвик.онлайн" << "Меню" << "Стоп";
+        QTest::newRow("about") << "about"
+                               << "О программе"
+                               << "Ok"
+                               << "";
+        QTest::newRow("update") << "update"
+                                << "Обновление"
+                                << "Ok"
+                                << "";
+        QTest::newRow("online") << "online"
+                                << "Тарвик.онлайн"
+                                << "Меню"
+                                << "Стоп";
     }
 
     void theWindowsAsBuilt() {
@@ -232,7 +241,8 @@ private slots:
         if (auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* action : shown->actions()) {
                 if (action->isSeparator() || !action->isVisible()) continue;
-                QVERIFY2(action->text().contains(QRegularExpression("[А-Яа-яЁё]")), qPrintable(action->text()));
+                QVERIFY2(action->text().contains(QRegularExpression("[А-Яа-яЁё]")),
+                         qPrintable(action->text()));
             }
         }
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -407,8 +417,10 @@ private slots:
     void withNoSiteTheWindowsShowOurOwnPage_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("target");
-        QTest::newRow("update") << "update" << "/check.php?id=desktop&base=20090324&app=084";
-        QTest::newRow("online") << "online" << "/online/";
+        QTest::newRow("update") << "update"
+                                << "/check.php?id=desktop&base=20090324&app=084";
+        QTest::newRow("online") << "online"
+                                << "/online/";
     }
 
     void withNoSiteTheWindowsShowOurOwnPage() {
@@ -419,11 +431,14 @@ private slots:
         const std::unique_ptr<QDialog> window = MakeWindow(kind, nowhere);
         HtmlView* view = ViewOf(window.get());
         window->show();
-        const QString page = "Не удалось подключиться к сайту: сайт не принимает соединения.\nСтраница " + address +
-                             target + " не загрузилась.\n\nПроверьте настройки соединения и попробуйте ещё раз.\n\n"
-                             "Также проверить наличие новой версии можно вручную на сайте " + address + ".";
+        const QString page = "Не удалось подключиться к сайту: сайт не принимает соединения.\nСтраница " +
+                             address + target +
+                             " не загрузилась.\n\nПроверьте настройки соединения и попробуйте ещё раз.\n\n"
+                             "Также проверить наличие новой версии можно вручную на сайте " +
+                             address + ".";
         QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(view), page, 20000);
-        QVERIFY(tarvik::test::ShownHtml(view).contains("<a href=\"" + (address + target).toHtmlEscaped() + "\">"));
+        QVERIFY(tarvik::test::ShownHtml(view).contains("<a href=\"" + (address + target).toHtmlEscaped() +
+                                                       "\">"));
 
         // The link tries the page again, which fails again and brings our page back.
         QSignalSpy finished(view, &HtmlView::loadFinished);
