@@ -17,6 +17,7 @@
 #include <string>
 
 #include "files/file_error.h"
+#include "files/file_reading.h"
 
 namespace tarvik {
 namespace {
@@ -272,24 +273,13 @@ void WriteFile(const WriteTarget& target, std::string_view bytes) {
 }
 
 void CopyIntoFile(const WriteTarget& target, const std::filesystem::path& source) {
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (in < 0) ThrowFileError(source, "read", errno);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{in};
-    struct stat status;
-    if (fstat(in, &status) != 0) ThrowFileError(source, "read", errno);
-    if (!S_ISREG(status.st_mode)) throw FileError("cannot read " + source.string() + ": not a regular file");
+    ReadableFile in(source, ReadableKind::RegularFile);
     Write(target, [&](int fd) {
         char chunk[1 << 16];
-        for (;;) {
-            const ssize_t n = read(in, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ThrowFileError(source, "read", errno);
-            if (n == 0) return true;
-            if (!WriteAll(fd, std::string_view(chunk, static_cast<std::size_t>(n)))) return false;
+        for (std::size_t n; (n = in.ReadSome(chunk, sizeof chunk)) > 0;) {
+            if (!WriteAll(fd, std::string_view(chunk, n))) return false;
         }
+        return true;
     });
 }
 
