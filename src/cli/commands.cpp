@@ -72,7 +72,7 @@ std::string BaseOutputName(const CommandLine& line, const BaseContent& content, 
     return output;
 }
 
-void WriteRecord(const OutputTarget& target, const BaseContent& content, std::ostream& out) {
+void WriteRecord(const WriteTarget& target, const BaseContent& content, std::ostream& out) {
     const std::optional<std::string> record = WriteBase(content);
     if (!record) throw CliError("the base is too large for a record");
     WriteOutput(target, *record, out);
