@@ -123,7 +123,7 @@ std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index,
         if (failure) *failure = why;
         return std::nullopt;
     };
-    if (index < 0 || index >= catalogue.Count()) return fail(LoadFailure::NoFileOfItsId);
+    if (index < 0 || index >= catalogue.Count()) return fail(LoadFailure::CannotOpen);
     const TOneBase& base = catalogue.Bases[index];
     const std::optional<std::filesystem::path> path = RecordFile(base);
     if (!path) return fail(LoadFailure::NoFileOfItsId);
