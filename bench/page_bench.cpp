@@ -5,16 +5,9 @@
 #include <string>
 
 #include "reader/page_renderer.h"
-#include "reader/platform.h"
 
 namespace tarvik {
 namespace {
-
-class NullView final : public HtmlView {
-public:
-    void ShowHtml(std::u16string_view html) override { benchmark::DoNotOptimize(html.data()); }
-    void SetZoomLevel(std::int32_t) override {}
-};
 
 // Random Cyrillic words in lines of about 200 characters, with a masked word now and then.
 std::u16string TenKilobyteItem() {
@@ -35,8 +28,7 @@ void BM_ShowTextPageStars(benchmark::State& state) {
     ProgramState program;
     program.Settings.AntiMat = AntiMatMode::Stars;
     program.OptionHeader = true;
-    NullView view;
-    for (auto _ : state) ShowTextPage(program, view, item);
+    for (auto _ : state) benchmark::DoNotOptimize(TextPage(program, item));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(item.size()));
 }
 

@@ -12,6 +12,8 @@
 #include "base/record_writer.h"
 #include "largest_base.h"
 #include "reader/catalogue_search.h"
+#include "reader/platform.h"
+#include "reader/reading_session.h"
 #include "ui/search_hits_window.h"
 
 namespace tarvik {
@@ -63,12 +65,28 @@ void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
     state.counters["hits"] = static_cast<double>(hits);
 }
 
+// A store that holds nothing: the search reads the filter mode from it.
+class EmptyStore final : public SettingsStore {
+public:
+    StoredValue Read(std::string_view) const override { return {}; }
+    void Write(std::string_view, std::int32_t) override {}
+};
+
+// The program's session over the bases, which its first search loads.
+ReadingSession& Session() {
+    static ProgramState program;
+    static EmptyStore store;
+    static Favourites favourites{std::filesystem::path()};
+    static ReadingSession session(program, store, favourites);
+    if (session.Catalogue().Bases.empty()) session.SetCatalogue(Folder());
+    return session;
+}
+
 // From the search confirmed to the window of its hits painted.
 void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
-    const std::string pattern = SearchPattern(text);
     for (auto _ : state) {
         ui::SearchHitsWindow window(
-            Folder(), Loaded(), Loaded().FindAll(pattern), false, [](const CatalogueHit&) {}, nullptr);
+            Session(), Session().SearchEveryBase(text), [](const CatalogueHit&) {}, nullptr);
         window.show();
         window.repaint();
         QApplication::processEvents();

@@ -21,6 +21,7 @@
 #include "base/record_writer.h"
 #include "largest_base.h"
 #include "reader/program_state.h"
+#include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
@@ -49,7 +50,9 @@ double MillisecondsSinceStart() {
 int MeasureOnce(const QString& folder) {
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
-    tarvik::ui::CatalogueWindow window(program, settings, QUrl());
+    tarvik::Favourites favourites(tarvik::FavouritesPath());
+    tarvik::ReadingSession session(program, settings, favourites);
+    tarvik::ui::CatalogueWindow window(session, QUrl());
     const tarvik::BaseCatalogue catalogue = tarvik::CatalogueFromFolder(folder.toStdString());
     if (!window.ShowCatalogue(catalogue)) return 1;
     window.show();

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "doubles.h"
 #include "fuzz_support.h"
 #include "reader/obscene_filter.h"
 #include "reader/page_renderer.h"
@@ -84,23 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program.Settings.AntiMat = flags & 4 ? AntiMatMode::Stars : AntiMatMode::Off;
     program.OptionHeader = flags & 8;
     program.LastPageHtml = u"<p>before</p>";
-    test::RecordingView view;
     const std::u16string_view opening = Opening(program.Settings.NightMode);
 
-    ShowTextPage(program, view, text);
-    Check(view.Pages.size() == 1 && view.Pages.back() == program.LastPageHtml,
-          "the page shown is not the one kept");
-    const std::u16string textPage = view.Pages.back();
+    const std::u16string textPage = TextPage(program, text);
+    program.LastPageHtml = textPage;
     Check(StartsWith(textPage, opening) && EndsWith(textPage, kClosing), "a text page without its frame");
     if (!text.empty())
         CheckEscaped(textPage.substr(opening.size(), textPage.size() - opening.size() - kClosing.size()));
 
-    ShowTextPage(program, view, u"");
-    Check(view.Pages.back() == std::u16string(opening) + textPage + std::u16string(kClosing),
+    Check(TextPage(program, u"") == std::u16string(opening) + textPage + std::u16string(kClosing),
           "re-rendering must frame the last page once more");
 
-    ShowHtmlPage(program, view, text);
-    const std::u16string htmlPage = view.Pages.back();
+    const std::u16string htmlPage = HtmlPage(program, text);
     Check(StartsWith(htmlPage, opening) && EndsWith(htmlPage, kClosing), "an HTML page without its frame");
     if (!text.empty()) {
         const std::u16string expected = std::u16string(opening) + u"\r\n" +

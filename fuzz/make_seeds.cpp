@@ -16,7 +16,6 @@
 #include "base/fixtures.h"
 #include "base/record_writer.h"
 #include "cli/base_source.h"
-#include "doubles.h"
 #include "reader/description_page.h"
 #include "reader/obscene_filter.h"
 #include "reader/page_renderer.h"
@@ -160,19 +159,19 @@ void SearchSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
 
 void HtmlSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
     ProgramState program;
-    test::RecordingView view;
+    std::vector<std::u16string> pages;
     for (const Sample& sample : samples) {
         const std::string header = JoinLines(sample.Content.HeaderLines);
         SetDisplayFlags(program, header);
-        ShowHtmlPage(program, view, BuildDescriptionPage(header, u' '));
+        pages.push_back(HtmlPage(program, BuildDescriptionPage(header, u' ')));
         for (std::size_t i = 0; i < sample.Content.Items.size() && i < 3; ++i) {
-            ShowItem(program, view, sample.Content.Items[i]);
+            pages.push_back(ItemPage(program, sample.Content.Items[i]));
         }
         program.Settings.NightMode = !program.Settings.NightMode;
     }
-    view.Pages.push_back(
+    pages.push_back(
         u"a &AMP; b &#39; c &foo; d & e&nbsp;&nbsp;x<br/>y<BR>z<br >w<P>v</p>u</h1 >&laquo;q&raquo;<");
-    for (const std::u16string& page : view.Pages) {
+    for (const std::u16string& page : pages) {
         seeds.Add("html", std::string(1, '\0') + Utf16Bytes(page));
         if (EncodeCp1251(page)) seeds.Add("html", std::string(1, '\1') + Cp1251(page));
     }

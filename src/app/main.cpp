@@ -13,7 +13,9 @@
 
 #include "base/base_folders.h"
 #include "base/catalogue.h"
+#include "reader/favourites.h"
 #include "reader/program_state.h"
+#include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/russian_texts.h"
@@ -111,7 +113,9 @@ int main(int argc, char** argv) {
 
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
-    tarvik::ui::CatalogueWindow window(program, settings, QUrl(QStringLiteral(TARVIK_SITE_URL)));
+    tarvik::Favourites favourites(tarvik::FavouritesPath());
+    tarvik::ReadingSession session(program, settings, favourites);
+    tarvik::ui::CatalogueWindow window(session, QUrl(QStringLiteral(TARVIK_SITE_URL)));
 
     tarvik::ui::SingleInstance instance;
     if (!instance.Claim()) return 0;
@@ -122,7 +126,7 @@ int main(int argc, char** argv) {
     const tarvik::BaseCatalogue catalogue = CatalogueOf(exe);
     if (!window.ShowCatalogue(catalogue)) return 0;
     // The catalogue has read the favourites for their row; a file it could not read is said once.
-    if (const std::string& error = program.Favourites.LoadError(); !error.empty()) {
+    if (const std::string& error = session.FavouritesError(); !error.empty()) {
         std::fprintf(stderr, "tarvik: %s; favourites are off\n", error.c_str());
     }
     // A program that carries its bases lists no others, so it takes none either.

@@ -14,7 +14,6 @@
 #include "reader/html_to_text.h"
 #include "reader/item_search.h"
 #include "reader/page_renderer.h"
-#include "reader/platform.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -23,12 +22,6 @@ namespace {
 
 // More night-mode switches nest more frames than anyone reads; the document grows with each.
 constexpr std::int64_t kMaxNightSwitches = 1000;
-
-class DiscardingView final : public HtmlView {
-public:
-    void ShowHtml(std::u16string_view) override {}
-    void SetZoomLevel(std::int32_t) override {}
-};
 
 std::size_t PickItem(const BaseItems& items, int index, const CommandLine& line) {
     if (items.empty()) throw CliError("base " + std::to_string(index) + " holds no items");
@@ -51,17 +44,14 @@ std::u16string ReaderPage(const CommandLine& line) {
     program.Settings.NightMode = line.Flags.count("--night") > 0;
     program.Settings.AntiMat = line.Flags.count("--stars") > 0 ? AntiMatMode::Stars : AntiMatMode::Off;
     SetDisplayFlags(program, header);
-    DiscardingView view;
-    if (description) {
-        ShowHtmlPage(program, view, BuildDescriptionPage(header, program.DigitGroupSeparator));
-    } else {
-        ShowItem(program, view, items[PickItem(items, index, line)]);
-    }
+    program.LastPageHtml = description
+                               ? HtmlPage(program, BuildDescriptionPage(header, program.DigitGroupSeparator))
+                               : ItemPage(program, items[PickItem(items, index, line)]);
     const std::int64_t switches = ParseNumber(line.Value("--after-night-switches", "0"),
                                               "--after-night-switches", 0, kMaxNightSwitches);
     for (std::int64_t i = 0; i < switches; ++i) {
         program.Settings.NightMode = !program.Settings.NightMode;
-        ShowTextPage(program, view, u"");
+        program.LastPageHtml = TextPage(program, u"");
     }
     return program.LastPageHtml;
 }
@@ -82,9 +72,7 @@ std::string ItemAsText(std::string_view headerText, std::string_view item, bool 
     ProgramState program;
     program.Settings.AntiMat = stars ? AntiMatMode::Stars : AntiMatMode::Off;
     SetDisplayFlags(program, headerText);
-    DiscardingView view;
-    ShowItem(program, view, item);
-    std::string text = Utf16ToUtf8(HtmlToPlainText(program.LastPageHtml));
+    std::string text = Utf16ToUtf8(HtmlToPlainText(ItemPage(program, item)));
     for (std::size_t cr = text.find("\r\n"); cr != std::string::npos; cr = text.find("\r\n", cr))
         text.erase(cr, 1);
     return text;

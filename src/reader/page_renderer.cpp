@@ -2,7 +2,6 @@
 
 #include "base/header.h"
 #include "reader/obscene_filter.h"
-#include "reader/platform.h"
 #include "text/cp1251.h"
 
 namespace tarvik {
@@ -16,11 +15,6 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 
 std::u16string_view Opening(const ProgramState& program) {
     return program.Settings.NightMode ? kNightOpening : kDayOpening;
-}
-
-void Show(ProgramState& program, HtmlView& view, std::u16string page) {
-    program.LastPageHtml = std::move(page);
-    view.ShowHtml(program.LastPageHtml);
 }
 
 // No escape writes one of the characters escaped after it, so one pass gives what replacing
@@ -65,7 +59,7 @@ std::string_view CutItem(std::string_view item, bool html) {
 
 }  // namespace
 
-void ShowTextPage(ProgramState& program, HtmlView& view, std::u16string_view text) {
+std::u16string TextPage(const ProgramState& program, std::u16string_view text) {
     std::u16string masked(text);
     if (program.Settings.AntiMat == AntiMatMode::Stars) MaskObsceneText(masked);
     std::u16string body = EscapeItemText(masked);
@@ -83,10 +77,10 @@ void ShowTextPage(ProgramState& program, HtmlView& view, std::u16string_view tex
     std::u16string page(Opening(program));
     page += body;
     page += kClosing;
-    Show(program, view, std::move(page));
+    return page;
 }
 
-void ShowHtmlPage(ProgramState& program, HtmlView& view, std::u16string_view html) {
+std::u16string HtmlPage(const ProgramState& program, std::u16string_view html) {
     std::u16string body(html);
     if (program.Settings.AntiMat == AntiMatMode::Stars) MaskObsceneText(body);
     if (body.empty()) body = program.LastPageHtml;
@@ -96,18 +90,14 @@ void ShowHtmlPage(ProgramState& program, HtmlView& view, std::u16string_view htm
     page += body;
     page += kLineBreak;
     page += kClosing;
-    Show(program, view, std::move(page));
+    return page;
 }
 
-void ShowItem(ProgramState& program, HtmlView& view, std::string_view item) {
+std::u16string ItemPage(const ProgramState& program, std::string_view item) {
     const bool cut = item.size() > kMaxPageItemBytes;
     std::u16string text = DecodeBaseText(cut ? CutItem(item, program.OptionHtml) : item);
     if (cut) text += kCutMark;
-    if (program.OptionHtml) {
-        ShowHtmlPage(program, view, text);
-    } else {
-        ShowTextPage(program, view, text);
-    }
+    return program.OptionHtml ? HtmlPage(program, text) : TextPage(program, text);
 }
 
 void SetDisplayFlags(ProgramState& program, std::string_view headerText) {

@@ -4,7 +4,6 @@
 #include <random>
 #include <string>
 
-#include "reader/favourites.h"
 #include "reader/reader_settings.h"
 
 namespace tarvik {
@@ -27,9 +26,6 @@ struct ProgramState {
 
     // Written between groups of three digits.
     char16_t DigitGroupSeparator = u' ';
-
-    // The user's favourites, read from their file when first asked for.
-    tarvik::Favourites Favourites{FavouritesPath()};
 
     // The one generator of the run; seeded once at start-up, never reseeded.
     std::mt19937 Random;

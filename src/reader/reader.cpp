@@ -10,16 +10,44 @@
 namespace tarvik {
 
 Reader::Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state,
-               ReaderServices services)
+               ReaderServices services, ReadingOrigin origin)
     : program_(program),
       state_(std::move(state)),
       headers_{catalogue.Bases[state_.BaseIndex].HeaderText, {}},
+      baseId_(catalogue.Bases[state_.BaseIndex].Id),
+      origin_(std::move(origin)),
       services_(services) {}
 
-Reader::Reader(ProgramState& program, ReaderState state, GatheredHeaders headers, ReaderServices services)
-    : program_(program), state_(std::move(state)), headers_(std::move(headers)), services_(services) {}
+Reader::Reader(ProgramState& program, ReaderState state, GatheredHeaders headers, ReaderServices services,
+               ReadingOrigin origin)
+    : program_(program),
+      state_(std::move(state)),
+      headers_(std::move(headers)),
+      origin_(std::move(origin)),
+      services_(services) {}
 
 std::string_view Reader::HeaderText() const { return headers_.Page; }
+
+const std::string& Reader::BaseIdOf(std::size_t index) const {
+    return origin_.ItemBaseIds.empty() ? baseId_ : origin_.ItemBaseIds[index];
+}
+
+void Reader::Show(std::u16string page) {
+    program_.LastPageHtml = std::move(page);
+    services_.View.ShowHtml(program_.LastPageHtml);
+}
+
+void Reader::ShowTextPage(std::u16string_view text) { Show(TextPage(program_, text)); }
+
+void Reader::ShowHtmlPage(std::u16string_view html) { Show(HtmlPage(program_, html)); }
+
+void Reader::ShowOpeningPage() {
+    if (origin_.FirstPosition) {
+        ShowAt(*origin_.FirstPosition);
+    } else {
+        ShowFirstPage();
+    }
+}
 
 template <typename Step>
 void Reader::Guarded(std::u16string_view failure, Step step) {
@@ -36,10 +64,8 @@ void Reader::ShowFirstPage() {
         ShowNext();
         return;
     }
-    Guarded(kPageFailed, [this] {
-        ShowHtmlPage(program_, services_.View,
-                     BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator));
-    });
+    Guarded(kPageFailed,
+            [this] { ShowHtmlPage(BuildDescriptionPage(HeaderText(), program_.DigitGroupSeparator)); });
 }
 
 void Reader::ShowNext() {
@@ -71,7 +97,7 @@ void Reader::ShowAt(std::int32_t position) {
 // An item counts as shown once its page is in the view.
 void Reader::ShowStored(std::size_t index) {
     if (!headers_.Items.empty()) SetDisplayFlags(program_, headers_.Items[index]);
-    ShowItem(program_, services_.View, state_.ItemList[index]);
+    Show(ItemPage(program_, state_.ItemList[index]));
     shown_ = static_cast<std::int32_t>(index);
 }
 
@@ -113,7 +139,7 @@ void Reader::SearchItems() {
 
 void Reader::SwitchNightMode(bool nightMode) {
     program_.Settings.NightMode = nightMode;
-    Guarded(kPageFailed, [this] { ShowTextPage(program_, services_.View, u""); });
+    Guarded(kPageFailed, [this] { ShowTextPage(u""); });
 }
 
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,16 @@ struct GatheredHeaders {
     std::vector<std::string> Items;
 };
 
+// How a reading was opened, which its first page and its closing go by.
+struct ReadingOrigin {
+    // With reading on: the seed of the reading order, whose place the closing keeps.
+    std::optional<std::uint32_t> ReadOnSeed;
+    // The position shown first instead of the first page: the kept place, or a search hit.
+    std::optional<std::int32_t> FirstPosition;
+    // A reading of the favourites: the id of each stored item's base.
+    std::vector<std::string> ItemBaseIds;
+};
+
 // The reading engine of one reader window: the opened base, where the reader stands in it, and
 // the commands that move and search. Shares program with every other window of the run. A page
 // or a search that memory is short for is reported with a message; the view keeps the page it
@@ -38,14 +49,22 @@ struct GatheredHeaders {
 class Reader final {
 public:
     // state is the base catalogue.Bases[state.BaseIndex] as OpenBase left it.
-    Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state, ReaderServices services);
-    Reader(ProgramState& program, ReaderState state, GatheredHeaders headers, ReaderServices services);
+    Reader(ProgramState& program, const BaseCatalogue& catalogue, ReaderState state, ReaderServices services,
+           ReadingOrigin origin = {});
+    Reader(ProgramState& program, ReaderState state, GatheredHeaders headers, ReaderServices services,
+           ReadingOrigin origin = {});
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
     const ReaderState& State() const { return state_; }
+    const ReadingOrigin& Origin() const { return origin_; }
+    HtmlView& View() const { return services_.View; }
     std::string_view HeaderText() const;
+    // The id of the base stored item index comes from.
+    const std::string& BaseIdOf(std::size_t index) const;
 
+    // The page the reading opens on: its FirstPosition, if any, else ShowFirstPage's.
+    void ShowOpeningPage();
     // The only item when the base holds exactly one, else the description page.
     void ShowFirstPage();
     // Moves one place on or back in the reading order, wrapping at both ends, and shows the
@@ -66,6 +85,10 @@ public:
     // else says "nothing found". Never moves the reader's position.
     void SearchItems();
 
+    // Show a page's document, as TextPage and HtmlPage build it, and keep it as LastPageHtml.
+    void ShowTextPage(std::u16string_view text);
+    void ShowHtmlPage(std::u16string_view html);
+
     // Switches night mode and shows the last page again, wrapped in the frame of the new mode.
     void SwitchNightMode(bool nightMode);
 
@@ -79,10 +102,13 @@ private:
     template <typename Step>
     void Guarded(std::u16string_view failure, Step step);
     void ShowStored(std::size_t index);
+    void Show(std::u16string page);
 
     ProgramState& program_;
     ReaderState state_;
     GatheredHeaders headers_;  // Items empty for a reading of one base
+    std::string baseId_;       // of a reading of one base
+    ReadingOrigin origin_;
     std::int32_t shown_ = -1;
     ReaderServices services_;
     // Built by the first search of the opened base.

@@ -19,8 +19,7 @@
 
 #include "base/base_adding.h"
 #include "reader/reader.h"
-#include "reader/reading_place.h"
-#include "text/cp1251.h"
+#include "reader/reading_session.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
@@ -28,16 +27,23 @@
 #include "web/about_window.h"
 #include "web/online_window.h"
 #include "web/update_window.h"
+#include "widgets/enter_key.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
 namespace tarvik::ui {
 
-CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings, const QUrl& site,
-                                 QWidget* parent)
+namespace {
+
+// A row's base is its index in the catalogue, kept in the row; the favourites' row holds none.
+constexpr int kBaseRole = Qt::UserRole;
+constexpr int kFavouritesRow = -1;
+
+}  // namespace
+
+CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWidget* parent)
     : QWidget(parent),
-      program_(program),
-      settings_(settings),
+      session_(session),
       site_(site),
       baseList_(new QListWidget(this)),
       menu_(new QMenu(this)),
@@ -50,7 +56,8 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
     baseList_->setAccessibleName(QStringLiteral("Базы"));
     baseList_->setSelectionMode(QAbstractItemView::SingleSelection);
     baseList_->setSortingEnabled(false);
-    baseList_->installEventFilter(this);
+    // Enter on the list opens the selected base; other keys move through the list as usual.
+    widgets::OpenOnEnter(baseList_, [this] { OpenSelectedBase(); });
     // Rows a pointer can hit easily on a desktop screen.
     QFont listFont = widgets::WindowFont();
     listFont.setPointSizeF(listFont.pointSizeF() * 1.2);
@@ -83,8 +90,8 @@ CatalogueWindow::CatalogueWindow(ProgramState& program, SettingsStore& settings,
     menu_->addSeparator();
     QAction* readOn = add(QStringLiteral("Продолжать с &места"), ReadOnTag);
     readOn->setCheckable(true);
-    readOn->setChecked(ReadOnEnabled(settings_));
-    connect(readOn, &QAction::toggled, this, [this](bool on) { SetReadOn(settings_, on); });
+    readOn->setChecked(session_.ReadsOn());
+    connect(readOn, &QAction::toggled, this, [this](bool on) { session_.SetReadsOn(on); });
     QAction* searchAll = add(QStringLiteral("&Найти во всех базах…"), SearchAllTag);
     searchAll->setShortcut(QKeySequence::Find);
     addAction(searchAll);  // Ctrl+F works with the menu closed
@@ -111,11 +118,13 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
         QtMessageBox(this).Show(u"Ошибка: не найдено ни одной базы!", MessageIcon::Error);
         return false;
     }
-    catalogue_ = catalogue;
-    search_.reset();
+    session_.SetCatalogue(catalogue);
     baseList_->clear();
     favouritesRow_ = false;
-    for (const TOneBase& base : catalogue.Bases) baseList_->addItem(ToQString(DecodeBaseText(base.Name)));
+    for (int index = 0; index < catalogue.Count(); ++index) {
+        auto* row = new QListWidgetItem(ToQString(session_.BaseName(index)), baseList_);
+        row->setData(kBaseRole, index);
+    }
     ShowFavouritesRow();
     baseList_->setCurrentRow(0);
     baseList_->setFocus();
@@ -123,14 +132,11 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
 }
 
 void CatalogueWindow::OpenSelectedBase() {
-    const int row = baseList_->currentRow();
-    if (row < 0) return;
-    const int index = favouritesRow_ ? row - 1 : row;
-    if (index >= catalogue_.Count()) return;
+    const QListWidgetItem* row = baseList_->currentItem();
+    if (!row) return;
+    const int index = row->data(kBaseRole).toInt();
     const bool opened = ShowReader(nullptr, [index](ReaderWindow& reader) {
-        if (index >= 0) return reader.Open(index);
-        reader.OpenFavourites();
-        return true;
+        return index == kFavouritesRow ? reader.OpenFavourites() : reader.Open(index);
     });
     if (!opened) close();
 }
@@ -138,7 +144,7 @@ void CatalogueWindow::OpenSelectedBase() {
 bool CatalogueWindow::ShowReader(QDialog* over, const std::function<bool(ReaderWindow&)>& open) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ReaderWindow reader(program_, catalogue_, settings_, over ? static_cast<QWidget*>(over) : this);
+    ReaderWindow reader(session_, over ? static_cast<QWidget*>(over) : this);
     const bool opened = open(reader);
     QApplication::restoreOverrideCursor();
     if (!opened) {
@@ -155,26 +161,30 @@ bool CatalogueWindow::ShowReader(QDialog* over, const std::function<bool(ReaderW
 }
 
 void CatalogueWindow::SearchAllBases() {
-    if (catalogue_.Bases.empty() || shownOver_) return;
+    if (session_.Catalogue().Bases.empty() || shownOver_) return;
     SearchDialog dialog(this);
     ShowModally(dialog);
     if (dialog.Result() != DialogResult::Find) return;
-    std::optional<std::vector<CatalogueHit>> found = FindInEveryBase(SearchPattern(dialog.Text()));
-    if (!found) return;
-    std::vector<CatalogueHit> hits = std::move(*found);
-    if (hits.empty()) {
+    EveryBaseHits found;
+    // The first search loads every base; memory short for them is said, and the next search
+    // loads them afresh.
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        if (!session_.EveryBaseLoaded()) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        found = session_.SearchEveryBase(dialog.Text());
+    } catch (const std::bad_alloc&) {
+        QtMessageBox(this).Show(Reader::kSearchFailed, MessageIcon::Error);
+        return;
+    }
+    if (found.Hits.empty()) {
         QtMessageBox(this).Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
     }
-    // The filter mode as the next reader would load it.
-    const StoredValue antiMat = settings_.Read("AntiMat");
-    const bool stars = antiMat.State == StoredValue::Kind::Absent
-                           ? program_.Settings.AntiMat == AntiMatMode::Stars
-                           : antiMat.Number == 1;
     bool failed = false;
     SearchHitsWindow* shown = nullptr;
     SearchHitsWindow window(
-        catalogue_, *search_, std::move(hits), stars,
+        session_, std::move(found),
         [this, &failed, &shown](const CatalogueHit& hit) {
             failed = !ShowReader(
                 shown, [&hit](ReaderWindow& reader) { return reader.OpenAt(hit.BaseIndex, hit.Item); });
@@ -187,37 +197,30 @@ void CatalogueWindow::SearchAllBases() {
     if (failed) close();
 }
 
-// The bases are loaded for the first search and kept for the next ones. Memory short for them
-// is said, and the next search loads them afresh.
-std::optional<std::vector<CatalogueHit>> CatalogueWindow::FindInEveryBase(const std::string& pattern) {
-    try {
-        if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
-        if (!search_->Loaded()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            search_->LoadAll();
-        }
-        return search_->FindAll(pattern);
-    } catch (const std::bad_alloc&) {
-        search_.reset();
-        QtMessageBox(this).Show(Reader::kSearchFailed, MessageIcon::Error);
-        return std::nullopt;
-    }
-}
-
 // While there are favourites the first row reads them; the selection stays on its base.
 void CatalogueWindow::ShowFavouritesRow() {
-    const bool wanted = !program_.Favourites.List().empty();
+    const bool wanted = session_.HasFavourites();
     if (wanted == favouritesRow_) return;
-    const int row = baseList_->currentRow();
+    const QListWidgetItem* current = baseList_->currentItem();
+    const int selected = current ? current->data(kBaseRole).toInt() : 0;
     if (wanted) {
-        baseList_->insertItem(0, QStringLiteral("Избранное"));
+        auto* favourites = new QListWidgetItem(QStringLiteral("Избранное"));
+        favourites->setData(kBaseRole, kFavouritesRow);
+        baseList_->insertItem(0, favourites);
     } else {
         delete baseList_->takeItem(0);
     }
     favouritesRow_ = wanted;
-    if (row >= 0) baseList_->setCurrentRow(wanted ? row + 1 : std::max(row - 1, 0));
+    if (current) SelectBase(selected == kFavouritesRow && !wanted ? 0 : selected);
+}
+
+void CatalogueWindow::SelectBase(int index) {
+    for (int row = 0; row < baseList_->count(); ++row) {
+        if (baseList_->item(row)->data(kBaseRole).toInt() == index) {
+            baseList_->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder,
@@ -250,11 +253,9 @@ bool CatalogueWindow::AddBase(const QString& file) {
         return false;
     }
     ShowCatalogue(rebuild_());
-    for (int i = 0; i < catalogue_.Count(); ++i) {
-        if (catalogue_.Bases[i].Id == added.Id) {
-            baseList_->setCurrentRow(favouritesRow_ ? i + 1 : i);
-            break;
-        }
+    const BaseCatalogue& catalogue = session_.Catalogue();
+    for (int index = 0; index < catalogue.Count(); ++index) {
+        if (catalogue.Bases[index].Id == added.Id) SelectBase(index);
     }
     return true;
 }
@@ -326,18 +327,6 @@ void CatalogueWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-// Enter on the list opens the selected base; other keys move through the list as usual.
-bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == baseList_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenSelectedBase();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tarvik::ui

@@ -4,14 +4,8 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "base/catalogue.h"
-#include "reader/catalogue_search.h"
-#include "reader/program_state.h"
 
 class QAction;
 class QDialog;
@@ -19,7 +13,7 @@ class QListWidget;
 class QMenu;
 
 namespace tarvik {
-class SettingsStore;
+class ReadingSession;
 }
 
 namespace tarvik::widgets {
@@ -51,12 +45,12 @@ public:
         OpenTag = 110,
     };
 
-    // site is the product's web site, for the update check and the online pages.
-    CatalogueWindow(ProgramState& program, SettingsStore& settings, const QUrl& site,
-                    QWidget* parent = nullptr);
+    // site is the product's web site, for the update check and the online pages. session must
+    // outlive the window.
+    CatalogueWindow(ReadingSession& session, const QUrl& site, QWidget* parent = nullptr);
 
-    // Lists catalogue, selects its first base, and keeps a copy for opening; false when it
-    // holds no base, after telling the user so.
+    // Lists catalogue, selects its first base, and hands it to the session for opening; false
+    // when it holds no base, after telling the user so.
     bool ShowCatalogue(const BaseCatalogue& catalogue);
 
     // Lets the user add bases (the menu's "Добавить базу…" and files dropped on the window):
@@ -85,7 +79,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows window modally, destroys it, and gives the focus back to the list.
@@ -95,16 +88,13 @@ private:
     // Opens a reader filled by open over the catalogue, or over the window over when given;
     // false when its base fails to load, after saying so.
     bool ShowReader(QDialog* over, const std::function<bool(ReaderWindow&)>& open);
-    // The hits of pattern (as SearchPattern gives it) in every base; nothing, after saying so,
-    // when memory is short for them.
-    std::optional<std::vector<CatalogueHit>> FindInEveryBase(const std::string& pattern);
     // The row "Избранное" heads the list while there are favourites.
     void ShowFavouritesRow();
+    // Selects the row of catalogue entry index.
+    void SelectBase(int index);
 
-    ProgramState& program_;
-    SettingsStore& settings_;
+    ReadingSession& session_;
     QUrl site_;
-    BaseCatalogue catalogue_;
     std::filesystem::path userFolder_;
     std::function<BaseCatalogue()> rebuild_;  // set when bases may be added
     QAction* addBase_;
@@ -113,7 +103,6 @@ private:
     widgets::SoftKeyBar* keys_;
     QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
     bool favouritesRow_ = false;
-    std::unique_ptr<CatalogueSearch> search_;  // every base, loaded by the first search through them
 };
 
 }  // namespace tarvik::ui

@@ -12,11 +12,31 @@ QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+namespace {
+
+class ScreenMessageBoxes final : public MessageBoxService {
+public:
+    void Show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) override {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+        box.setObjectName("messageBox");
+        box.exec();
+    }
+};
+
+ScreenMessageBoxes screenMessageBoxes;
+MessageBoxService* messageBoxes = &screenMessageBoxes;
+
+}  // namespace
+
+MessageBoxService& MessageBoxes() { return *messageBoxes; }
+
+void UseMessageBoxService(MessageBoxService* service) {
+    messageBoxes = service ? service : &screenMessageBoxes;
+}
+
 void QtMessageBox::Show(std::u16string_view text, MessageIcon icon) {
-    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
-                    QStringLiteral("tarvik"), ToQString(text), QMessageBox::Ok, parent_);
-    box.setObjectName("messageBox");
-    box.exec();
+    MessageBoxes().Show(parent_, QStringLiteral("tarvik"), ToQString(text),
+                        icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include "reader/platform.h"
@@ -8,7 +9,22 @@ class QWidget;
 
 namespace tarvik::ui {
 
-// The program's message boxes: title "tarvik", one OK button, owned by parent.
+// Where the windows' message boxes go. The program shows them on the screen; a test puts in a
+// service that reads and answers them at once.
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    // Returns once the box, with one OK button, is answered.
+    virtual void Show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) = 0;
+};
+
+// The service in use: the screen's, unless UseMessageBoxService put another in its place.
+MessageBoxService& MessageBoxes();
+// service must outlive its use; nullptr puts the screen's back.
+void UseMessageBoxService(MessageBoxService* service);
+
+// The program's message boxes: title "tarvik", one OK button, owned by parent, shown through
+// MessageBoxes().
 class QtMessageBox final : public tarvik::MessageBox {
 public:
     explicit QtMessageBox(QWidget* parent) : parent_(parent) {}

@@ -9,26 +9,18 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "base/header.h"
-#include "base/item_loading.h"
-#include "reader/favourites_reading.h"
 #include "reader/html_to_text.h"
-#include "reader/page_renderer.h"
 #include "reader/reader.h"
-#include "reader/reader_settings.h"
-#include "reader/reading_place.h"
+#include "reader/reading_session.h"
 #include "web/html_view.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
 namespace tarvik::ui {
 
-ReaderWindow::ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue, SettingsStore& settings,
-                           QWidget* parent)
+ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     : QDialog(parent),
-      program_(program),
-      catalogue_(catalogue),
-      settings_(settings),
+      session_(session),
       messages_(this),
       dialogs_(this),
       view_(new web::HtmlView(web::HtmlView::Kind::ReaderPages, this)),
@@ -159,54 +151,29 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     Action(CopyTag)->setVisible(false);
 }
 
-bool ReaderWindow::Open(int index) {
-    ReaderState state;
-    bool opened = false;
-    readOn_ = ReadOnEnabled(settings_);
-    if (readOn_) {
-        const ReadOnOpening opening = OpenBaseReadingOn(catalogue_, index, settings_, program_.Random, state);
-        opened = opening.Loaded;
-        seed_ = opening.Seed;
-        startAt_ = opening.Resume;
-    } else {
-        opened = OpenBase(catalogue_, index, program_.Random, state);
-    }
-    reader_ = std::make_unique<Reader>(program_, catalogue_, std::move(state),
-                                       ReaderServices{*view_, messages_, dialogs_});
-    return opened;
+ReaderServices ReaderWindow::Services() { return ReaderServices{*view_, messages_, dialogs_}; }
+
+bool ReaderWindow::Take(std::unique_ptr<Reader> reader) {
+    reader_ = std::move(reader);
+    return reader_ != nullptr;
 }
+
+bool ReaderWindow::Open(int index) { return Take(session_.Open(index, Services())); }
 
 bool ReaderWindow::OpenAt(int index, std::int32_t item) {
-    if (!Open(index)) return false;
-    const std::int32_t position = PositionOf(reader_->State(), item);
-    if (position >= 0) startAt_ = position;
-    return true;
+    return Take(session_.OpenAt(index, item, Services()));
 }
 
-void ReaderWindow::OpenFavourites() {
-    FavouritesReading reading =
-        ReadFavourites(program_.Favourites.List(), catalogue_, program_.Favourites.ChangedOn());
-    favourites_ = true;
-    favouriteIds_ = std::move(reading.BaseIds);
-    reader_ = std::make_unique<Reader>(
-        program_, std::move(reading.State),
-        GatheredHeaders{std::move(reading.PageHeader), std::move(reading.ItemHeaders)},
-        ReaderServices{*view_, messages_, dialogs_});
-}
+bool ReaderWindow::OpenFavourites() { return Take(session_.OpenFavourites(Services())); }
 
 void ReaderWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_ || !reader_) return;
     shown_ = true;
-    LoadReaderSettings(program_.Settings, settings_, *view_);
+    session_.Begin(*reader_);
     SetMenuStates();
-    ShowNightBackground(program_.Settings.NightMode);
-    SetDisplayFlags(program_, reader_->HeaderText());
-    if (startAt_) {
-        reader_->ShowAt(*startAt_);
-    } else {
-        reader_->ShowFirstPage();
-    }
+    ShowNightBackground(session_.Program().Settings.NightMode);
+    reader_->ShowOpeningPage();
     ShowFavouriteState();
 }
 
@@ -214,11 +181,12 @@ void ReaderWindow::SetMenuStates() {
     const bool moves = reader_->State().ItemList.size() > 1;
     for (const int tag : {NextTag, PreviousTag, SeparatorTag, FindTag, FindNextTag})
         Action(tag)->setVisible(moves);
-    Action(NightModeTag)->setChecked(program_.Settings.NightMode);
-    const std::int32_t size = program_.Settings.FontSize;
+    const ReaderSettings& settings = session_.Program().Settings;
+    Action(NightModeTag)->setChecked(settings.NightMode);
+    const std::int32_t size = settings.FontSize;
     if (size >= 0 && size <= LargestTag - SmallestTag) Action(SmallestTag + size)->setChecked(true);
-    Action(AntiMatTag)->setVisible(HasOption(reader_->HeaderText(), "obscene"));
-    const auto mode = static_cast<std::int32_t>(program_.Settings.AntiMat);
+    Action(AntiMatTag)->setVisible(ReadingSession::OffersFilter(*reader_));
+    const auto mode = static_cast<std::int32_t>(settings.AntiMat);
     if (mode >= 0 && mode <= FilterExcludeTag - FilterOffTag) Action(FilterOffTag + mode)->setChecked(true);
 }
 
@@ -239,12 +207,11 @@ void ReaderWindow::Run(int tag) {
 void ReaderWindow::RunCommand(int tag) {
     if (!reader_) return;
     if (tag >= SmallestTag && tag <= LargestTag) {
-        program_.Settings.FontSize = tag - SmallestTag;
-        view_->SetZoomLevel(program_.Settings.FontSize);
+        session_.SetFontSize(tag - SmallestTag, *view_);
         return;
     }
     if (tag >= FilterOffTag && tag <= FilterExcludeTag) {
-        program_.Settings.AntiMat = static_cast<AntiMatMode>(tag - FilterOffTag);
+        session_.SetFilterMode(static_cast<AntiMatMode>(tag - FilterOffTag));
         return;
     }
     switch (tag) {
@@ -259,7 +226,7 @@ void ReaderWindow::RunCommand(int tag) {
             reader_->SwitchNightMode(Action(NightModeTag)->isChecked());
             break;
         case CopyTag:
-            CopyPage(program_.LastPageHtml, clipboard_);
+            CopyPage(session_.Program().LastPageHtml, clipboard_);
             break;
         case FindTag:
             reader_->Find();
@@ -270,9 +237,7 @@ void ReaderWindow::RunCommand(int tag) {
             view_->setFocus();
             break;
         case FavouriteTag:
-            if (const std::optional<Favourite> shown = ShownFavourite();
-                shown && !program_.Favourites.Toggle(*shown))
-                messages_.Show(kFavouritesNotSaved, MessageIcon::Error);
+            if (!session_.ToggleFavourite(*reader_)) messages_.Show(kFavouritesNotSaved, MessageIcon::Error);
             break;
         case CloseTag:
             accept();
@@ -281,25 +246,16 @@ void ReaderWindow::RunCommand(int tag) {
     ShowFavouriteState();
 }
 
-// The item shown as a favourite; none on the description page.
-std::optional<Favourite> ReaderWindow::ShownFavourite() const {
-    const std::int32_t shown = reader_ ? reader_->ShownItem() : -1;
-    if (shown < 0) return std::nullopt;
-    const auto at = static_cast<std::size_t>(shown);
-    return Favourite{favourites_ ? favouriteIds_[at] : catalogue_.Bases[reader_->State().BaseIndex].Id,
-                     std::string(reader_->State().ItemList[at])};
-}
-
 // Checked while the item shown is a favourite; the description page cannot be one.
 void ReaderWindow::ShowFavouriteState() {
-    const std::optional<Favourite> shown = ShownFavourite();
-    Action(FavouriteTag)->setEnabled(shown && CanKeep(*shown));
-    Action(FavouriteTag)->setChecked(shown && program_.Favourites.Contains(*shown));
+    const FavouriteMark mark = reader_ ? session_.MarkOf(*reader_) : FavouriteMark{};
+    Action(FavouriteTag)->setEnabled(mark.Possible);
+    Action(FavouriteTag)->setChecked(mark.Kept);
 }
 
 // Ctrl+plus and Ctrl+minus choose the next size entry up or down, as the menu would.
 void ReaderWindow::StepFontSize(int step) {
-    const int shown = std::clamp(program_.Settings.FontSize, 0, LargestTag - SmallestTag);
+    const int shown = std::clamp(session_.Program().Settings.FontSize, 0, LargestTag - SmallestTag);
     Action(SmallestTag + std::clamp(shown + step, 0, LargestTag - SmallestTag))->trigger();
 }
 
@@ -310,11 +266,7 @@ void ReaderWindow::ShowNightBackground(bool nightMode) {
 
 // Every way of closing passes here: the menu, the title-bar button, Esc and the system.
 void ReaderWindow::done(int result) {
-    SaveReaderSettings(program_.Settings, settings_);
-    if (readOn_ && reader_) {
-        const std::optional<ReadingPlace> place = PlaceOf(reader_->State(), seed_, reader_->ShownItem());
-        if (place) SaveReadingPlace(settings_, catalogue_.Bases[reader_->State().BaseIndex].Id, *place);
-    }
+    if (reader_) session_.Close(*reader_);
     QDialog::done(result);
 }
 

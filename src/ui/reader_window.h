@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/catalogue.h"
-#include "reader/favourites.h"
-#include "reader/program_state.h"
+#include "reader/reader.h"
 #include "ui/qt_platform.h"
 #include "ui/search_dialog.h"
 
@@ -18,7 +16,7 @@ class QAction;
 class QMenu;
 
 namespace tarvik {
-class Reader;
+class ReadingSession;
 }
 
 namespace tarvik::web {
@@ -59,8 +57,8 @@ public:
         FilterExcludeTag = 323,
     };
 
-    ReaderWindow(ProgramState& program, const BaseCatalogue& catalogue, SettingsStore& settings,
-                 QWidget* parent);
+    // session must outlive the window.
+    ReaderWindow(ReadingSession& session, QWidget* parent);
     ~ReaderWindow() override;
 
     // Loads and orders the items of catalogue entry index; false when they cannot be loaded.
@@ -70,7 +68,7 @@ public:
     // Opens catalogue entry index as Open does, standing on its stored item instead.
     bool OpenAt(int index, std::int32_t item);
     // Reads the user's favourites, each with the options of its own base.
-    void OpenFavourites();
+    bool OpenFavourites();
 
     // What the window says when the favourites file cannot be written; the favourites stay as
     // they were.
@@ -95,12 +93,12 @@ private:
     void StepFontSize(int step);
     void Run(int tag);
     void RunCommand(int tag);
-    std::optional<Favourite> ShownFavourite() const;
     void ShowFavouriteState();
+    // Takes reader as the window's engine; false when there is none.
+    bool Take(std::unique_ptr<Reader> reader);
+    ReaderServices Services();
 
-    ProgramState& program_;
-    const BaseCatalogue& catalogue_;
-    SettingsStore& settings_;
+    ReadingSession& session_;
     QtMessageBox messages_;
     QtClipboard clipboard_;
     SearchDialogs dialogs_;
@@ -109,11 +107,6 @@ private:
     QHash<int, QAction*> actions_;
     std::unique_ptr<Reader> reader_;
     bool shown_ = false;
-    std::optional<std::int32_t> startAt_;    // the position shown first instead of the first page
-    bool readOn_ = false;                    // the opening keeps its place for the next one
-    std::uint32_t seed_ = 0;                 // of the reading order, with reading on
-    bool favourites_ = false;                // the reading is the favourites
-    std::vector<std::string> favouriteIds_;  // the base id of each favourite read
 };
 
 }  // namespace tarvik::ui

@@ -2,14 +2,13 @@
 
 #include <QAbstractListModel>
 #include <QAction>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <new>
 
-#include "text/cp1251.h"
 #include "ui/qt_platform.h"
+#include "widgets/enter_key.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
@@ -19,39 +18,35 @@ namespace {
 // The rows are made as the view asks for them: a common word can hit tens of thousands of items.
 class HitsModel final : public QAbstractListModel {
 public:
-    HitsModel(const BaseCatalogue& catalogue, const CatalogueSearch& search,
-              const std::vector<CatalogueHit>& hits, bool stars, QObject* parent)
-        : QAbstractListModel(parent), catalogue_(catalogue), search_(search), hits_(hits), stars_(stars) {}
+    HitsModel(const ReadingSession& session, const EveryBaseHits& hits, QObject* parent)
+        : QAbstractListModel(parent), session_(session), hits_(hits) {}
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+        return parent.isValid() ? 0 : static_cast<int>(hits_.Hits.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
-        const CatalogueHit& hit = hits_[static_cast<std::size_t>(index.row())];
-        const TOneBase& base = catalogue_.Bases[hit.BaseIndex];
+        const CatalogueHit& hit = hits_.Hits[static_cast<std::size_t>(index.row())];
         // Rows are made while the list paints, where no exception may go: a row that memory is
         // short for stays empty.
         try {
-            return ToQString(DecodeBaseText(base.Name)) + QStringLiteral(" — ") +
-                   ToQString(FirstLine(base.HeaderText, search_.Item(hit), stars_)).simplified();
+            return ToQString(session_.BaseName(hit.BaseIndex)) + QStringLiteral(" — ") +
+                   ToQString(session_.HitFirstLine(hit, hits_.Stars)).simplified();
         } catch (const std::bad_alloc&) {
             return {};
         }
     }
 
 private:
-    const BaseCatalogue& catalogue_;
-    const CatalogueSearch& search_;
-    const std::vector<CatalogueHit>& hits_;
-    bool stars_;
+    const ReadingSession& session_;
+    const EveryBaseHits& hits_;
 };
 
 }  // namespace
 
-SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search,
-                                   std::vector<CatalogueHit> hits, bool stars, Opener open, QWidget* parent)
+SearchHitsWindow::SearchHitsWindow(const ReadingSession& session, EveryBaseHits hits, Opener open,
+                                   QWidget* parent)
     : QDialog(parent),
       hits_(std::move(hits)),
       open_(std::move(open)),
@@ -63,13 +58,14 @@ SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const Catalog
 
     list_->setObjectName("HitList");
     list_->setAccessibleName(QStringLiteral("Найденные тексты"));
-    list_->setModel(new HitsModel(catalogue, search, hits_, stars, this));
+    list_->setModel(new HitsModel(session, hits_, this));
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setTextElideMode(Qt::ElideRight);
     list_->setStyleSheet(QStringLiteral("QListView::item { padding: 4px 6px; }"));
-    list_->installEventFilter(this);
+    // Enter opens the current row, before the dialog would take it for its default button.
+    widgets::OpenOnEnter(list_, [this] { OpenCurrent(); });
     connect(list_, &QListView::doubleClicked, this, &SearchHitsWindow::OpenCurrent);
 
     menu_->setObjectName("hitsMenu");
@@ -95,20 +91,8 @@ SearchHitsWindow::SearchHitsWindow(const BaseCatalogue& catalogue, const Catalog
 void SearchHitsWindow::OpenCurrent() {
     const int row = list_->currentIndex().row();
     if (row < 0) return;
-    open_(hits_[static_cast<std::size_t>(row)]);
+    open_(hits_.Hits[static_cast<std::size_t>(row)]);
     list_->setFocus();
-}
-
-// Enter opens the current row here, before the dialog would take it for its default button.
-bool SearchHitsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenCurrent();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tarvik::ui

@@ -4,8 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "base/catalogue.h"
-#include "reader/catalogue_search.h"
+#include "reader/reading_session.h"
 
 class QListView;
 class QMenu;
@@ -28,21 +27,17 @@ public:
 
     using Opener = std::function<void(const CatalogueHit&)>;
 
-    // catalogue and search must outlive the window; open is called with the hit chosen. stars:
-    // the lines are starred, as the reader's pages are in stars mode.
-    SearchHitsWindow(const BaseCatalogue& catalogue, const CatalogueSearch& search,
-                     std::vector<CatalogueHit> hits, bool stars, Opener open, QWidget* parent);
+    // session, whose last search found hits, must outlive the window; open is called with the
+    // hit chosen.
+    SearchHitsWindow(const ReadingSession& session, EveryBaseHits hits, Opener open, QWidget* parent);
 
     QListView* HitList() const { return list_; }
     QMenu* Menu() const { return menu_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void OpenCurrent();
 
-    std::vector<CatalogueHit> hits_;
+    EveryBaseHits hits_;
     Opener open_;
     QListView* list_;
     QMenu* menu_;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "base/fixtures.h"
-#include "doubles.h"
 #include "reader/description_page.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
@@ -26,23 +25,19 @@ struct TextPageCase {
 
 std::ostream& operator<<(std::ostream& out, const TextPageCase& c) { return out << Utf16ToUtf8(c.Text); }
 
-class ShowTextPageTest : public testing::TestWithParam<TextPageCase> {};
+class TextPageTest : public testing::TestWithParam<TextPageCase> {};
 
-TEST_P(ShowTextPageTest, BuildsAndShowsTheDocument) {
+TEST_P(TextPageTest, BuildsTheDocument) {
     const TextPageCase& c = GetParam();
     ProgramState program;
     program.Settings.NightMode = c.Night;
     program.Settings.AntiMat = c.Stars ? AntiMatMode::Stars : AntiMatMode::Off;
     program.OptionHeader = c.Header;
-    test::RecordingView view;
-    ShowTextPage(program, view, c.Text);
-    ASSERT_EQ(view.Pages.size(), 1u);
-    EXPECT_EQ(Utf16ToUtf8(view.Pages[0]), Utf16ToUtf8(c.Page));
-    EXPECT_EQ(program.LastPageHtml, c.Page);
+    EXPECT_EQ(Utf16ToUtf8(TextPage(program, c.Text)), Utf16ToUtf8(c.Page));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Items, ShowTextPageTest,
+    Items, TextPageTest,
     testing::Values(
         TextPageCase{false, false, false, u"He said \"hi\"|Bye",
                      u"<html><body>He said &quot;hi&quot;<br>Bye</html></body>"},
@@ -63,62 +58,53 @@ INSTANTIATE_TEST_SUITE_P(
                      u"<html><body>A<br>бл* &quot;с*ка&quot;</html></body>"},
         TextPageCase{false, false, false, u"A|бля", u"<html><body>A<br>бля</html></body>"}));
 
-TEST(ShowTextPage, ExcludeModeAndUnknownModesShowTextsAsTheyAre) {
+TEST(TextPage, ExcludeModeAndUnknownModesShowTextsAsTheyAre) {
     for (const auto mode : {AntiMatMode::Exclude, static_cast<AntiMatMode>(7)}) {
         ProgramState program;
         program.Settings.AntiMat = mode;
-        test::RecordingView view;
-        ShowTextPage(program, view, u"сука");
-        EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>сука</html></body>");
+        EXPECT_EQ(Utf16ToUtf8(TextPage(program, u"сука")), "<html><body>сука</html></body>");
     }
 }
 
-TEST(ShowTextPage, AnEmptyTextWrapsTheLastPageInOneMoreFrame) {
+// The reader keeps each page it shows as LastPageHtml; an empty text frames that once more.
+TEST(TextPage, AnEmptyTextWrapsTheLastPageInOneMoreFrame) {
     ProgramState program;
-    test::RecordingView view;
-    ShowTextPage(program, view, u"a|b");
+    program.LastPageHtml = TextPage(program, u"a|b");
     program.Settings.NightMode = true;
-    ShowTextPage(program, view, u"");
+    program.LastPageHtml = TextPage(program, u"");
     program.Settings.NightMode = false;
-    ShowTextPage(program, view, u"");
+    program.LastPageHtml = TextPage(program, u"");
     // Two switches of night mode: three frames, the current mode's outside.
     const std::u16string expected =
         u"<html><body>" + kNight + u"<html><body>a<br>b</html></body></html></body></html></body>";
-    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), Utf16ToUtf8(expected));
-    EXPECT_EQ(view.Pages.size(), 3u);
+    EXPECT_EQ(Utf16ToUtf8(program.LastPageHtml), Utf16ToUtf8(expected));
 
     // An empty item does the same, whatever the options.
     program.OptionHeader = true;
-    ShowTextPage(program, view, u"");
-    EXPECT_EQ(view.Pages.back(), u"<html><body>" + expected + u"</html></body>");
+    EXPECT_EQ(TextPage(program, u""), u"<html><body>" + expected + u"</html></body>");
 }
 
-TEST(ShowHtmlPage, FramesTheFragmentWithLineBreaksAndEscapesNothing) {
+TEST(HtmlPage, FramesTheFragmentWithLineBreaksAndEscapesNothing) {
     ProgramState program;
-    test::RecordingView view;
-    ShowHtmlPage(program, view, u"<b>x</b> \"&\"");
-    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>\r\n<b>x</b> \"&\"\r\n</html></body>");
+    EXPECT_EQ(Utf16ToUtf8(HtmlPage(program, u"<b>x</b> \"&\"")),
+              "<html><body>\r\n<b>x</b> \"&\"\r\n</html></body>");
 
     program.Settings.NightMode = true;
     program.Settings.AntiMat = AntiMatMode::Stars;
-    ShowHtmlPage(program, view, u"<p>бля</p>");
-    EXPECT_EQ(view.Pages.back(), kNight + u"\r\n<p>бл*</p>\r\n</html></body>");
+    program.LastPageHtml = HtmlPage(program, u"<p>бля</p>");
+    EXPECT_EQ(program.LastPageHtml, kNight + u"\r\n<p>бл*</p>\r\n</html></body>");
 
-    ShowHtmlPage(program, view, u"");
-    EXPECT_EQ(view.Pages.back(),
+    EXPECT_EQ(HtmlPage(program, u""),
               kNight + u"\r\n" + kNight + u"\r\n<p>бл*</p>\r\n</html></body>\r\n</html></body>");
-    EXPECT_EQ(program.LastPageHtml, view.Pages.back());
 }
 
-TEST(ShowItem, ShowsHtmlItemsAsHtmlAndOthersAsText) {
+TEST(ItemPage, ShowsHtmlItemsAsHtmlAndOthersAsText) {
     ProgramState program;
-    test::RecordingView view;
-    ShowItem(program, view, Cp1251("<i>Ёж</i>|\"да\""));
-    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()),
+    EXPECT_EQ(Utf16ToUtf8(ItemPage(program, Cp1251("<i>Ёж</i>|\"да\""))),
               "<html><body>&lt;i&gt;Ёж&lt;/i&gt;<br>&quot;да&quot;</html></body>");
     program.OptionHtml = true;
-    ShowItem(program, view, Cp1251("<i>Ёж</i>|\"да\""));
-    EXPECT_EQ(Utf16ToUtf8(view.Pages.back()), "<html><body>\r\n<i>Ёж</i>|\"да\"\r\n</html></body>");
+    EXPECT_EQ(Utf16ToUtf8(ItemPage(program, Cp1251("<i>Ёж</i>|\"да\""))),
+              "<html><body>\r\n<i>Ёж</i>|\"да\"\r\n</html></body>");
 }
 
 struct LongItemCase {
@@ -135,12 +121,10 @@ TEST_P(LongItemTest, IsShownCutWithAMark) {
     const LongItemCase& c = GetParam();
     ProgramState program;
     program.OptionHtml = c.Html;
-    test::RecordingView view;
-    ShowItem(program, view, c.Item);
+    const std::u16string page = ItemPage(program, c.Item);
     const std::u16string frame = c.Html ? u"<html><body>\r\n" : u"<html><body>";
     const std::u16string closing = c.Html ? u"\r\n</html></body>" : u"</html></body>";
-    ASSERT_EQ(view.Pages.size(), 1u);
-    EXPECT_TRUE(view.Pages[0] == frame + DecodeBaseText(c.Body) + closing) << view.Pages[0].size();
+    EXPECT_TRUE(page == frame + DecodeBaseText(c.Body) + closing) << page.size();
 }
 
 const std::string kFull(kMaxPageItemBytes, 'a');

@@ -20,6 +20,7 @@
 #include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
+#include "reader/reading_session.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/single_instance.h"
@@ -59,7 +60,7 @@ private slots:
     }
 
     void listsTheBasesInCatalogueOrder() {
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         QStringList rows;
         for (int i = 0; i < window.BaseList()->count(); ++i) rows << window.BaseList()->item(i)->text();
@@ -68,7 +69,7 @@ private slots:
     }
 
     void theMenuHoldsItsCommandsInOrder() {
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QStringList entries;
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-")
@@ -88,9 +89,9 @@ private slots:
     }
 
     void noBaseIsReportedAndEndsTheStart() {
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         tarvik::test::MessageSeen seen;
-        tarvik::test::AnswerNextMessageBox(&seen);
+        tarvik::test::AnswerNextMessageBoxOnScreen(&seen);
         QVERIFY(!window.ShowCatalogue(tarvik::BaseCatalogue()));
         QCOMPARE(seen.text, QString("Ошибка: не найдено ни одной базы!"));
         QCOMPARE(seen.title, QString("tarvik"));
@@ -132,7 +133,7 @@ private slots:
         const std::filesystem::path file =
             std::filesystem::path(scratch.path().toStdString()) / fileName.toStdString();
         tarvik::test::WriteFile(file, bytes.toStdString());
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.AllowAddingBases(user, [this, user] {
             tarvik::BaseCatalogue joined = catalogue;
@@ -191,7 +192,7 @@ private slots:
 
     // Only base files are taken from a drag.
     void aDragWithoutABaseFileIsNotTaken() {
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.AllowAddingBases(dir.path() / "user", [this] { return catalogue; });
         QMimeData data;
@@ -212,7 +213,7 @@ private slots:
 
     void opensTheSelectedBaseAndComesBackToIt() {
         QFETCH(QString, how);
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -248,7 +249,7 @@ private slots:
     // A base that fails to load is reported, and the catalogue window, the program's main
     // window, closes.
     void aBaseThatFailsToLoadEndsTheProgram() {
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -329,6 +330,8 @@ private:
     tarvik::BaseCatalogue catalogue;
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
+    tarvik::Favourites favourites{tarvik::FavouritesPath()};
+    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(CatalogueWindowTest)

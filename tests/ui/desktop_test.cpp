@@ -22,6 +22,7 @@
 
 #include "base/fixtures.h"
 #include "reader/program_state.h"
+#include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
@@ -89,9 +90,8 @@ private slots:
             tarvik::test::MakeBase("a_five", {"one", "two", "three", "four", "five"}, "noshuffle"));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
-        search = std::make_unique<tarvik::CatalogueSearch>(catalogue);
-        hits = search->FindAll(tarvik::SearchPattern(u"*"));
-        QCOMPARE(int(hits.size()), 5);
+        session.SetCatalogue(catalogue);
+        QCOMPARE(int(session.SearchEveryBase(u"*").Hits.size()), 5);
     }
 
     void init() {
@@ -133,7 +133,8 @@ private slots:
         QFETCH(int, size);
         QFETCH(QString, effect);
         settings.Write("FontSize", size);
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(0));
         window.show();
         window.activateWindow();
@@ -167,11 +168,10 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), value, 5000);
         } else if (what == "favourite") {
             QVERIFY(window.Action(ReaderWindow::FavouriteTag)->isChecked());
-            QCOMPARE(program.Favourites.List(),
-                     std::vector<tarvik::Favourite>({{"a_five", value.toStdString()}}));
+            QCOMPARE(favourites.List(), std::vector<tarvik::Favourite>({{"a_five", value.toStdString()}}));
             QTest::keySequence(window.focusWidget(), keys);
             QVERIFY(!window.Action(ReaderWindow::FavouriteTag)->isChecked());
-            QVERIFY(program.Favourites.List().empty());
+            QVERIFY(favourites.List().empty());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
             QCOMPARE(ShownMenu(), window.findChild<QMenu*>("readerMenu"));
@@ -181,7 +181,8 @@ private slots:
 
     // Tab leaves the page for the soft keys; Enter and Space press them.
     void softKeysFromTheKeyboard() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(0));
         window.show();
         window.activateWindow();
@@ -213,7 +214,7 @@ private slots:
 
     void catalogueMenuFromTheKeyboard() {
         QFETCH(QKeySequence, keys);
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         window.activateWindow();
@@ -380,7 +381,7 @@ private slots:
     // The reader is shown modally over the catalogue, and told so to the window manager with the
     // window it is first shown in: a window built again once shown loses that.
     void theReaderIsModalOverTheCatalogue() {
-        CatalogueWindow window(program, settings, QUrl());
+        CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -413,7 +414,8 @@ private slots:
     // A right click on a reader page offers copying and selecting all, in Russian, and nothing
     // that leads away from the page.
     void theReaderPageMenu() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(0));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
@@ -459,18 +461,20 @@ private slots:
         std::unique_ptr<QWidget> window;
         std::unique_ptr<CatalogueWindow> catalogueWindow;
         if (kind == "catalogue") {
-            catalogueWindow = std::make_unique<CatalogueWindow>(program, settings, QUrl());
+            catalogueWindow = std::make_unique<CatalogueWindow>(session, QUrl());
             QVERIFY(catalogueWindow->ShowCatalogue(catalogue));
             catalogueWindow->show();
         } else if (kind == "reader") {
-            auto reader = std::make_unique<ReaderWindow>(program, catalogue, settings, nullptr);
+            session.SetCatalogue(catalogue);
+            auto reader = std::make_unique<ReaderWindow>(session, nullptr);
             QVERIFY(reader->Open(0));
             window = std::move(reader);
         } else if (kind == "search") {
             window = std::make_unique<tarvik::ui::SearchDialog>(nullptr);
         } else if (kind == "hits") {
+            session.SetCatalogue(catalogue);
             window = std::make_unique<SearchHitsWindow>(
-                catalogue, *search, hits, false, [](const tarvik::CatalogueHit&) {}, nullptr);
+                session, session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
         } else {
             window = MakeWebWindow(kind);
         }
@@ -503,10 +507,11 @@ private:
 
     // The list of every item of the base; opening a row notes the item's text in opened.
     SearchHitsWindow HitsWindow(QStringList& opened) {
+        session.SetCatalogue(catalogue);
         return SearchHitsWindow(
-            catalogue, *search, hits, false,
+            session, session.SearchEveryBase(u"*"),
             [this, &opened](const tarvik::CatalogueHit& hit) {
-                opened << QString::fromStdString(std::string(search->Item(hit)));
+                opened << QString::fromStdU16String(session.HitFirstLine(hit, false));
             },
             nullptr);
     }
@@ -515,10 +520,10 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    std::unique_ptr<tarvik::CatalogueSearch> search;  // every item of the base is a hit
-    std::vector<tarvik::CatalogueHit> hits;
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
+    tarvik::Favourites favourites{tarvik::FavouritesPath()};
+    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(DesktopTest)

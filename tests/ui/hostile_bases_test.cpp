@@ -8,6 +8,7 @@
 #include "reader/page_renderer.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
+#include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
@@ -34,7 +35,8 @@ private slots:
     }
 
     void anItemLongerThanAPageIsShownCutWithAMark() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(0));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(window).endsWith(QStringLiteral("a [\u2026]")), 20000);
@@ -45,7 +47,8 @@ private slots:
     // Memory short for a page is said in a message box; the window stays, and the next page
     // with memory enough shows.
     void memoryShortForAPageIsReported() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(1));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 3"), 10000);
@@ -71,7 +74,7 @@ private slots:
     // stays, and the next search loads them afresh. A hit in an item longer than a page lists
     // as much of it as the page shows.
     void memoryShortForASearchThroughEveryBaseIsReported() {
-        tarvik::ui::CatalogueWindow window(program, settings, QUrl());
+        tarvik::ui::CatalogueWindow window(session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         tarvik::test::AnswerNextSearch("a", "Найти");
@@ -109,6 +112,8 @@ private:
     tarvik::BaseCatalogue catalogue;
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
+    tarvik::Favourites favourites{tarvik::FavouritesPath()};
+    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(HostileBasesTest)

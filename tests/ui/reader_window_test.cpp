@@ -12,6 +12,7 @@
 
 #include "base/fixtures.h"
 #include "reader/program_state.h"
+#include "reader/reading_session.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
 #include "ui_test_support.h"
@@ -53,7 +54,8 @@ private slots:
     // Next and Back walk the reading order with wrap-around; the first Next after the
     // description page shows the third stored item.
     void pagesThroughANoShuffleBase() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(0));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
@@ -78,7 +80,8 @@ private slots:
 
     // The menu as built: texts, tags, checks, radio groups, and the two entries nothing enables.
     void theMenuAsBuilt() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QStringList entries;
         std::function<void(QMenu*, const QString&)> list = [&](QMenu* menu, const QString& indent) {
             for (QAction* action : menu->actions()) {
@@ -105,7 +108,8 @@ private slots:
     }
 
     void aSingleItemShowsAtOnceWithoutMoving() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(1));
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("the only one"), 10000);
@@ -120,7 +124,8 @@ private slots:
 
     // Each switch wraps the last page in one more frame, the newest outside.
     void nightModeSwitchedTwice() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(0));
         window.show();
         window.Action(ReaderWindow::NextTag)->trigger();
@@ -144,7 +149,8 @@ private slots:
     // Every way of closing saves the settings, and the next window starts from them.
     void settingsSurviveCloseAndReopen() {
         {
-            ReaderWindow window(program, catalogue, settings, nullptr);
+            session.SetCatalogue(catalogue);
+            ReaderWindow window(session, nullptr);
             QVERIFY(window.Open(0));
             window.show();
             window.Action(ReaderWindow::SmallestTag + 3)->trigger();
@@ -157,7 +163,8 @@ private slots:
         QCOMPARE(Stored("NightMode"), QVariant(0));
 
         program = tarvik::ProgramState();
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(2));
         window.show();
         QTRY_VERIFY(window.Action(ReaderWindow::SmallestTag + 3)->isChecked());
@@ -201,7 +208,8 @@ private slots:
             QVERIFY(settingsFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
             settingsFile.write(file);
         }
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(2));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
@@ -217,7 +225,8 @@ private slots:
     // Find starts from the first stored item, Find next goes on, the end says so; a cancelled
     // dialog leaves the search as it was; no search moves the reader's position.
     void searchFlows() {
-        ReaderWindow window(program, catalogue, settings, nullptr);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
         QVERIFY(window.Open(2));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(window).contains("В базе 5"), 10000);
@@ -264,6 +273,8 @@ private:
     tarvik::BaseCatalogue catalogue;
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
+    tarvik::Favourites favourites{tarvik::FavouritesPath()};
+    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(ReaderWindowTest)

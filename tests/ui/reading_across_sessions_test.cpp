@@ -13,6 +13,7 @@
 #include "reader/doubles.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
+#include "reader/reading_session.h"
 #include "text/cp1251.h"
 #include "ui/catalogue_window.h"
 #include "ui/reader_window.h"
@@ -64,15 +65,16 @@ private slots:
         catalogue = tarvik::CatalogueFromFolder(dir->path());
         QCOMPARE(catalogue.Count(), 3);
         program = std::make_unique<tarvik::ProgramState>();
-        program->Favourites = tarvik::Favourites(dir->path() / "data" / "favourites.txt");
+        kept = std::make_unique<tarvik::Favourites>(dir->path() / "data" / "favourites.txt");
         store = tarvik::test::MapStore();
+        session = std::make_unique<tarvik::ReadingSession>(*program, store, *kept);
     }
 
     // Ctrl+D and the menu entry mark the item shown; the catalogue then heads its list with
     // "Избранное", which reads the favourites in the order added, and loses the row again
     // once the last one is taken back.
     void favourites() {
-        CatalogueWindow window(*program, store, QUrl());
+        CatalogueWindow window(*session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -124,9 +126,10 @@ private slots:
 
     // The text travels with the favourite: its base can go, it still reads, as plain text.
     void aFavouriteWhoseBaseWasRemovedStillReads() {
-        QVERIFY(program->Favourites.Toggle({"gone", Cp("Старый <текст>|в две строки")}));
-        QVERIFY(program->Favourites.Toggle({"h", "<b>bold</b>"}));
-        ReaderWindow reader(*program, catalogue, store, nullptr);
+        QVERIFY(kept->Toggle({"gone", Cp("Старый <текст>|в две строки")}));
+        QVERIFY(kept->Toggle({"h", "<b>bold</b>"}));
+        session->SetCatalogue(catalogue);
+        ReaderWindow reader(*session, nullptr);
         reader.OpenFavourites();
         reader.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(reader).contains("Избранное"), 10000);
@@ -144,7 +147,8 @@ private slots:
     // A favourites file that cannot be written is said; the item stays as it was.
     void aFavouriteThatCannotBeSavedIsReported() {
         tarvik::test::WriteFile(dir->path() / "data", "a file where the folder should be");
-        ReaderWindow reader(*program, catalogue, store, nullptr);
+        session->SetCatalogue(catalogue);
+        ReaderWindow reader(*session, nullptr);
         QVERIFY(reader.Open(0));
         reader.show();
         QTRY_VERIFY_WITH_TIMEOUT(Shown(reader).contains("В базе 3"), 10000);
@@ -155,16 +159,16 @@ private slots:
         QCOMPARE(seen.text, tarvik::ui::ToQString(ReaderWindow::kFavouritesNotSaved));
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         QVERIFY(!reader.Action(ReaderWindow::FavouriteTag)->isChecked());
-        QVERIFY(program->Favourites.List().empty());
+        QVERIFY(kept->List().empty());
         reader.close();
     }
 
     // Under the row "Избранное", a base the user adds is still the row selected.
     void aBaseAddedUnderTheFavouritesIsSelected() {
-        QVERIFY(program->Favourites.Toggle({"a", Cp("пёс")}));
+        QVERIFY(kept->Toggle({"a", Cp("пёс")}));
         const std::filesystem::path user = dir->path() / "user";
         tarvik::test::WriteFile(dir->path() / "new.trv", tarvik::test::MakeBase("b_new", {"x"}));
-        CatalogueWindow window(*program, store, QUrl());
+        CatalogueWindow window(*session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.AllowAddingBases(user, [this, user] {
             tarvik::BaseCatalogue joined = catalogue;
@@ -180,7 +184,7 @@ private slots:
     // Off by default; on, each base opens where its reader last closed, in the same order; a
     // rebuilt base starts afresh; off again, every opening is new.
     void readingOn() {
-        CatalogueWindow window(*program, store, QUrl());
+        CatalogueWindow window(*session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.BaseList()->setCurrentRow(2);
         QAction* readOn = nullptr;
@@ -247,7 +251,7 @@ private slots:
 
     void searchThroughEveryBase() {
         QFETCH(QString, how);
-        CatalogueWindow window(*program, store, QUrl());
+        CatalogueWindow window(*session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -298,7 +302,7 @@ private slots:
         tarvik::test::WriteFile(dir->path() / "r.trv", tarvik::test::MakeBase("r", {Cp("Ну блять, кот!")}));
         const tarvik::BaseCatalogue withCoarse = tarvik::CatalogueFromFolder(dir->path());
         store.Write("AntiMat", 1);
-        CatalogueWindow window(*program, store, QUrl());
+        CatalogueWindow window(*session, QUrl());
         QVERIFY(window.ShowCatalogue(withCoarse));
         QString row;
         tarvik::test::AnswerNextSearch("ну", "Найти");
@@ -314,7 +318,7 @@ private slots:
     }
 
     void aSearchWithoutHitsSaysSo() {
-        CatalogueWindow window(*program, store, QUrl());
+        CatalogueWindow window(*session, QUrl());
         QVERIFY(window.ShowCatalogue(catalogue));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -331,6 +335,8 @@ private:
     tarvik::BaseCatalogue catalogue;
     std::unique_ptr<tarvik::ProgramState> program;
     tarvik::test::MapStore store;
+    std::unique_ptr<tarvik::Favourites> kept;
+    std::unique_ptr<tarvik::ReadingSession> session;
 };
 
 TARVIK_WINDOW_TEST_MAIN(ReadingAcrossSessionsTest)

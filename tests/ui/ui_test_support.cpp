@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "ui/qt_platform.h"
 #include "web/html_view.h"
 
 namespace tarvik::test {
@@ -70,7 +71,27 @@ void WhenModal(std::function<bool(QWidget*)> handle) {
     timer->start();
 }
 
-void AnswerNextMessageBox(MessageSeen* seen) {
+namespace {
+
+// Reads the next message box and answers it at once, then hands the boxes back to the screen.
+class AnsweringOnce final : public ui::MessageBoxService {
+public:
+    explicit AnsweringOnce(MessageSeen* seen) : seen_(seen) {}
+    void Show(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon) override {
+        *seen_ = {text, title, icon};
+        ui::UseMessageBoxService(nullptr);
+        delete this;
+    }
+
+private:
+    MessageSeen* seen_;
+};
+
+}  // namespace
+
+void AnswerNextMessageBox(MessageSeen* seen) { ui::UseMessageBoxService(new AnsweringOnce(seen)); }
+
+void AnswerNextMessageBoxOnScreen(MessageSeen* seen) {
     WhenModal([seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return false;

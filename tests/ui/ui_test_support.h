@@ -32,7 +32,10 @@ struct MessageSeen {
     QString title;
     int icon = 0;
 };
+// Answers the next message box as it is asked for, without showing it.
 void AnswerNextMessageBox(MessageSeen* seen);
+// Answers the next message box once it is on the screen, for the tests of the box itself.
+void AnswerNextMessageBoxOnScreen(MessageSeen* seen);
 
 // Types text into the next search dialog and presses the soft key named key.
 void AnswerNextSearch(const QString& text, const QString& key);

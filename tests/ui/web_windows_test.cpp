@@ -16,6 +16,7 @@
 
 #include "base/fixtures.h"
 #include "reader/program_state.h"
+#include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
@@ -463,7 +464,7 @@ private slots:
     void theCatalogueOpensEachWindow() {
         QFETCH(int, tag);
         QFETCH(QString, window);
-        tarvik::ui::CatalogueWindow catalogue(program, settings, site->Url());
+        tarvik::ui::CatalogueWindow catalogue(session, site->Url());
         QVERIFY(catalogue.ShowCatalogue(Catalogue()));
         catalogue.show();
         QVERIFY(QTest::qWaitForWindowActive(&catalogue));
@@ -489,7 +490,7 @@ private slots:
         QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Tarvik");
         stored.setValue("FontSize", 4);
         stored.sync();
-        tarvik::ui::CatalogueWindow catalogue(program, settings, site->Url());
+        tarvik::ui::CatalogueWindow catalogue(session, site->Url());
         QVERIFY(catalogue.ShowCatalogue(Catalogue()));
         catalogue.show();
         tarvik::test::WhenModal([](QWidget* modal) {
@@ -536,6 +537,8 @@ private:
     tarvik::BaseCatalogue catalogue;
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;
+    tarvik::Favourites favourites{tarvik::FavouritesPath()};
+    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(WebWindowsTest)

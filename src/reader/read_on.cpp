@@ -1,4 +1,4 @@
-#include "reader/reading_place.h"
+#include "reader/read_on.h"
 
 #include <algorithm>
 
@@ -7,7 +7,8 @@
 namespace tarvik {
 namespace {
 
-// Settings names are plain words: every byte of the id other than a letter, digit, '_', '-' or
+// The names are those every earlier version kept places under, so that places kept then still
+// read. Settings names are plain words: every byte of the id other than a letter, digit, '_', '-' or
 // '.' is written as %XX, so that no id can reach into another name.
 std::string PlaceName(std::string_view baseId, std::string_view field) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -37,25 +38,25 @@ bool ReadOnEnabled(const SettingsStore& store) {
 
 void SetReadOn(SettingsStore& store, bool on) { store.Write("ReadOn", on ? 1 : 0); }
 
-std::optional<ReadingPlace> LoadReadingPlace(const SettingsStore& store, std::string_view baseId) {
+std::optional<ReadOnPlace> LoadReadOnPlace(const SettingsStore& store, std::string_view baseId) {
     const StoredValue seed = store.Read(PlaceName(baseId, "Seed"));
     const StoredValue position = store.Read(PlaceName(baseId, "Position"));
     const StoredValue count = store.Read(PlaceName(baseId, "Count"));
     for (const StoredValue* value : {&seed, &position, &count}) {
         if (value->State != StoredValue::Kind::Number) return std::nullopt;
     }
-    return ReadingPlace{static_cast<std::uint32_t>(seed.Number), position.Number, count.Number};
+    return ReadOnPlace{static_cast<std::uint32_t>(seed.Number), position.Number, count.Number};
 }
 
-void SaveReadingPlace(SettingsStore& store, std::string_view baseId, const ReadingPlace& place) {
+void SaveReadOnPlace(SettingsStore& store, std::string_view baseId, const ReadOnPlace& place) {
     store.Write(PlaceName(baseId, "Seed"), static_cast<std::int32_t>(place.Seed));
     store.Write(PlaceName(baseId, "Position"), place.Position);
     store.Write(PlaceName(baseId, "Count"), place.Count);
 }
 
-ReadOnOpening OpenBaseReadingOn(const BaseCatalogue& catalogue, int index, const SettingsStore& store,
-                                std::mt19937& random, ReaderState& state) {
-    const std::optional<ReadingPlace> place = LoadReadingPlace(store, catalogue.Bases[index].Id);
+ReadOnOpening OpenBaseReadOn(const BaseCatalogue& catalogue, int index, const SettingsStore& store,
+                             std::mt19937& random, ReaderState& state) {
+    const std::optional<ReadOnPlace> place = LoadReadOnPlace(store, catalogue.Bases[index].Id);
     ReadOnOpening opening;
     opening.Seed = place ? place->Seed : static_cast<std::uint32_t>(random());
     std::mt19937 own(opening.Seed);
@@ -63,7 +64,7 @@ ReadOnOpening OpenBaseReadingOn(const BaseCatalogue& catalogue, int index, const
     const auto n = static_cast<std::int32_t>(state.ItemList.size());
     if (place && place->Count == n && place->Position >= 0 && place->Position < n) {
         state.Position = place->Position;
-        opening.Resume = place->Position;
+        opening.KeptPosition = place->Position;
         return opening;
     }
     if (place) {
@@ -76,10 +77,10 @@ ReadOnOpening OpenBaseReadingOn(const BaseCatalogue& catalogue, int index, const
     return opening;
 }
 
-std::optional<ReadingPlace> PlaceOf(const ReaderState& state, std::uint32_t seed, std::int32_t shown) {
+std::optional<ReadOnPlace> ReadOnPlaceOf(const ReaderState& state, std::uint32_t seed, std::int32_t shown) {
     const std::int32_t position = PositionOf(state, shown);
     if (position < 0) return std::nullopt;
-    return ReadingPlace{seed, position, static_cast<std::int32_t>(state.ItemList.size())};
+    return ReadOnPlace{seed, position, static_cast<std::int32_t>(state.ItemList.size())};
 }
 
 std::int32_t PositionOf(const ReaderState& state, std::int32_t item) {

@@ -1,0 +1,125 @@
+#include "reader/reading_session.h"
+
+#include <new>
+
+#include "base/header.h"
+#include "base/item_loading.h"
+#include "reader/favourites_reading.h"
+#include "reader/page_renderer.h"
+#include "reader/platform.h"
+#include "reader/read_on.h"
+#include "reader/reader_settings.h"
+#include "text/cp1251.h"
+
+namespace tarvik {
+
+ReadingSession::ReadingSession(ProgramState& program, SettingsStore& settings, Favourites& favourites)
+    : program_(program), settings_(settings), favourites_(favourites) {}
+
+void ReadingSession::SetCatalogue(BaseCatalogue catalogue) {
+    search_.reset();
+    catalogue_ = std::move(catalogue);
+}
+
+std::u16string ReadingSession::BaseName(int index) const {
+    return DecodeBaseText(catalogue_.Bases[index].Name);
+}
+
+bool ReadingSession::Load(int index, ReaderState& state, ReadingOrigin& origin) {
+    if (!ReadsOn()) return OpenBase(catalogue_, index, program_.Random, state);
+    const ReadOnOpening opening = OpenBaseReadOn(catalogue_, index, settings_, program_.Random, state);
+    origin.ReadOnSeed = opening.Seed;
+    origin.FirstPosition = opening.KeptPosition;
+    return opening.Loaded;
+}
+
+std::unique_ptr<Reader> ReadingSession::Open(int index, ReaderServices services) {
+    ReaderState state;
+    ReadingOrigin origin;
+    if (!Load(index, state, origin)) return nullptr;
+    return std::make_unique<Reader>(program_, catalogue_, std::move(state), services, std::move(origin));
+}
+
+std::unique_ptr<Reader> ReadingSession::OpenAt(int index, std::int32_t item, ReaderServices services) {
+    ReaderState state;
+    ReadingOrigin origin;
+    if (!Load(index, state, origin)) return nullptr;
+    if (const std::int32_t position = PositionOf(state, item); position >= 0) origin.FirstPosition = position;
+    return std::make_unique<Reader>(program_, catalogue_, std::move(state), services, std::move(origin));
+}
+
+std::unique_ptr<Reader> ReadingSession::OpenFavourites(ReaderServices services) {
+    FavouritesReading reading = ReadFavourites(favourites_.List(), catalogue_, favourites_.ChangedOn());
+    ReadingOrigin origin;
+    origin.ItemBaseIds = std::move(reading.BaseIds);
+    return std::make_unique<Reader>(
+        program_, std::move(reading.State),
+        GatheredHeaders{std::move(reading.PageHeader), std::move(reading.ItemHeaders)}, services,
+        std::move(origin));
+}
+
+void ReadingSession::Begin(Reader& reader) {
+    LoadReaderSettings(program_.Settings, settings_, reader.View());
+    SetDisplayFlags(program_, reader.HeaderText());
+}
+
+void ReadingSession::Close(const Reader& reader) {
+    SaveReaderSettings(program_.Settings, settings_);
+    const ReadingOrigin& origin = reader.Origin();
+    if (!origin.ReadOnSeed || !origin.ItemBaseIds.empty()) return;
+    const std::optional<ReadOnPlace> place =
+        ReadOnPlaceOf(reader.State(), *origin.ReadOnSeed, reader.ShownItem());
+    if (place) SaveReadOnPlace(settings_, catalogue_.Bases[reader.State().BaseIndex].Id, *place);
+}
+
+bool ReadingSession::OffersFilter(const Reader& reader) { return HasOption(reader.HeaderText(), "obscene"); }
+
+void ReadingSession::SetFontSize(std::int32_t level, HtmlView& view) {
+    program_.Settings.FontSize = level;
+    view.SetZoomLevel(level);
+}
+
+// The item shown as a favourite; none on the description page.
+std::optional<Favourite> ReadingSession::ShownFavourite(const Reader& reader) const {
+    const std::int32_t shown = reader.ShownItem();
+    if (shown < 0) return std::nullopt;
+    const auto at = static_cast<std::size_t>(shown);
+    return Favourite{reader.BaseIdOf(at), std::string(reader.State().ItemList[at])};
+}
+
+FavouriteMark ReadingSession::MarkOf(const Reader& reader) const {
+    const std::optional<Favourite> shown = ShownFavourite(reader);
+    if (!shown) return {};
+    return {CanKeep(*shown), favourites_.Contains(*shown)};
+}
+
+bool ReadingSession::ToggleFavourite(const Reader& reader) {
+    const std::optional<Favourite> shown = ShownFavourite(reader);
+    return !shown || favourites_.Toggle(*shown);
+}
+
+bool ReadingSession::ReadsOn() const { return ReadOnEnabled(settings_); }
+
+void ReadingSession::SetReadsOn(bool on) { SetReadOn(settings_, on); }
+
+EveryBaseHits ReadingSession::SearchEveryBase(std::u16string_view typed) {
+    EveryBaseHits found;
+    try {
+        if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
+        found.Hits = search_->FindAll(SearchPattern(typed));
+    } catch (const std::bad_alloc&) {
+        search_.reset();
+        throw;
+    }
+    // The filter mode as the next reader will load it.
+    const StoredValue antiMat = settings_.Read("AntiMat");
+    found.Stars = antiMat.State == StoredValue::Kind::Absent ? program_.Settings.AntiMat == AntiMatMode::Stars
+                                                             : antiMat.Number == 1;
+    return found;
+}
+
+std::u16string ReadingSession::HitFirstLine(const CatalogueHit& hit, bool stars) const {
+    return FirstLine(catalogue_.Bases[hit.BaseIndex].HeaderText, search_->Item(hit), stars);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,134 @@
+#include "reader/reading_session.h"
+
+#include <gtest/gtest.h>
+
+#include "base/fixtures.h"
+#include "doubles.h"
+#include "reader/html_to_text.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+namespace {
+
+std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+
+// A session over a folder of two bases, "tales" of eight items and "rude" of two, "obscene".
+class ReadingSessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteFile(dir_ / "tales.trv",
+                        test::MakeBase("tales", {"a", "b", "c", "d", "e", "f", "g", "h"}));
+        test::WriteFile(dir_ / "rude.trv",
+                        test::MakeBase("rude", {Cp1251("кот|бля"), Cp1251("пёс")}, "obscene,noshuffle"));
+        session_.SetCatalogue(CatalogueFromFolder(dir_.path()));
+        program_.Random.seed(5);
+    }
+
+    int IndexOf(const std::string& id) const {
+        for (int i = 0; i < session_.Catalogue().Count(); ++i)
+            if (session_.Catalogue().Bases[i].Id == id) return i;
+        return -1;
+    }
+
+    // A reader as its window shows it first.
+    std::unique_ptr<Reader> Shown(std::unique_ptr<Reader> reader) {
+        if (!reader) return reader;
+        session_.Begin(*reader);
+        reader->ShowOpeningPage();
+        return reader;
+    }
+
+    ReaderServices Services() { return {view_, messages_, dialogs_}; }
+    std::string Page() const { return Utf16ToUtf8(HtmlToPlainText(view_.Pages.back())); }
+
+    test::TempDir dir_;
+    ProgramState program_;
+    test::MapStore store_;
+    Favourites favourites_{dir_ / "favourites.txt"};
+    ReadingSession session_{program_, store_, favourites_};
+    test::RecordingView view_;
+    test::RecordingMessages messages_;
+    test::ScriptedDialogs dialogs_;
+};
+
+// Each page the reader shows is the one the run keeps for copying and night mode.
+TEST_F(ReadingSessionTest, APlainOpeningShowsTheDescriptionAndItsClosingKeepsOnlyTheSettings) {
+    store_.Values["FontSize"] = {StoredValue::Kind::Number, 4};
+    store_.Values["NightMode"] = {StoredValue::Kind::Number, 1};
+    auto reader = Shown(session_.Open(IndexOf("tales"), Services()));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(view_.ZoomLevels, std::vector<std::int32_t>{4});
+    EXPECT_EQ(view_.Pages.back(), program_.LastPageHtml);
+    EXPECT_NE(Page().find("tales"), std::string::npos);
+    EXPECT_EQ(program_.LastPageHtml.rfind(u"<html><body bgcolor=\"black\"", 0), 0u) << "night mode read";
+    EXPECT_FALSE(session_.MarkOf(*reader).Possible) << "the description page is no favourite";
+
+    reader->ShowNext();
+    session_.SetFontSize(1, view_);
+    session_.Close(*reader);
+    EXPECT_EQ(store_.Values["FontSize"].Number, 1);
+    EXPECT_EQ(store_.Values.count("ReadingPlace/tales/Seed"), 0u);
+}
+
+TEST_F(ReadingSessionTest, ReadingOnOpensWhereTheLastReaderClosed) {
+    session_.SetReadsOn(true);
+    auto first = Shown(session_.Open(IndexOf("tales"), Services()));
+    for (int i = 0; i < 3; ++i) first->ShowNext();
+    const std::int32_t item = first->ShownItem();
+    session_.Close(*first);
+
+    auto again = Shown(session_.Open(IndexOf("tales"), Services()));
+    EXPECT_EQ(again->ShownItem(), item);
+    EXPECT_EQ(Page(), std::string(1, static_cast<char>('a' + item)));
+
+    session_.SetReadsOn(false);
+    auto plain = Shown(session_.Open(IndexOf("tales"), Services()));
+    EXPECT_EQ(plain->ShownItem(), -1) << "off, a base opens on its description";
+}
+
+TEST_F(ReadingSessionTest, AHitOpensOnItsItemWithTheFilterModeTheNextReaderLoads) {
+    program_.Settings.AntiMat = AntiMatMode::Stars;
+    EveryBaseHits found = session_.SearchEveryBase(u"кот");
+    ASSERT_EQ(found.Hits, (std::vector<CatalogueHit>{{IndexOf("rude"), 0}}));
+    EXPECT_TRUE(found.Stars) << "no stored mode: the run's";
+    EXPECT_EQ(Utf16ToUtf8(session_.HitFirstLine(found.Hits[0], found.Stars)), "кот");
+
+    store_.Values["AntiMat"] = {StoredValue::Kind::Number, 0};
+    EXPECT_FALSE(session_.SearchEveryBase(u"кот").Stars) << "a stored mode is the one the reader loads";
+
+    auto reader = Shown(session_.OpenAt(found.Hits[0].BaseIndex, found.Hits[0].Item, Services()));
+    EXPECT_EQ(reader->ShownItem(), 0);
+    EXPECT_TRUE(ReadingSession::OffersFilter(*reader));
+    EXPECT_EQ(Page(), "кот\r\nбля");
+}
+
+TEST_F(ReadingSessionTest, AFavouriteIsKeptWithItsBaseAndReadWithItsOptions) {
+    auto reader = Shown(session_.OpenAt(IndexOf("rude"), 0, Services()));
+    EXPECT_FALSE(session_.HasFavourites());
+    ASSERT_TRUE(session_.MarkOf(*reader).Possible);
+    ASSERT_TRUE(session_.ToggleFavourite(*reader));
+    EXPECT_TRUE(session_.MarkOf(*reader).Kept);
+    EXPECT_TRUE(session_.HasFavourites());
+    EXPECT_EQ(favourites_.List(), (std::vector<Favourite>{{"rude", Cp1251("кот|бля")}}));
+
+    program_.Settings.AntiMat = AntiMatMode::Stars;
+    store_.Values["AntiMat"] = {StoredValue::Kind::Number, 1};
+    auto read = Shown(session_.OpenFavourites(Services()));
+    EXPECT_TRUE(ReadingSession::OffersFilter(*read)) << "a favourite of an obscene base";
+    read->ShowNext();
+    EXPECT_EQ(Page(), "кот\r\nбл*");
+    EXPECT_TRUE(session_.MarkOf(*read).Kept);
+    ASSERT_TRUE(session_.ToggleFavourite(*read));
+    EXPECT_FALSE(session_.HasFavourites());
+}
+
+TEST_F(ReadingSessionTest, ABaseThatFailsToLoadOpensNoReader) {
+    std::filesystem::remove(dir_ / "tales.trv");
+    EXPECT_FALSE(session_.Open(IndexOf("tales"), Services()));
+    session_.SetReadsOn(true);
+    EXPECT_FALSE(session_.OpenAt(IndexOf("tales"), 0, Services()));
+}
+
+}  // namespace
+}  // namespace tarvik
