@@ -275,12 +275,17 @@ const OptionSpec kBase{"base", 0, true};
 const OptionSpec kOutput{"output", 'o', true};
 const OptionSpec kReplace{"replace", 0, false};
 
+// option, for a command that cannot go without it.
+OptionSpec Needed(OptionSpec option) {
+    option.Required = true;
+    return option;
+}
+
 struct Command {
     const char* Name;
     const char* Usage;  // the synopsis, then what the command does, each line indented
     CommandSyntax Syntax;
     std::function<int(const CommandLine&, ToolStreams)> Run;
-    std::vector<std::string> Required;
 };
 
 const std::vector<Command>& Commands() {
@@ -290,41 +295,35 @@ const std::vector<Command>& Commands() {
          "    one line per base: index, id, name, record offset, record size, header size,\n"
          "    unpacked size\n",
          {{}, 0, SIZE_MAX},
-         List,
-         {}},
+         List},
         {"header",
          "header [PATH...] [--base K] KEY\n"
          "    the value of KEY in the base's header\n",
          {{kBase}, 1, SIZE_MAX},
-         Header,
-         {}},
+         Header},
         {"items",
          "items [PATH...] [--base K] [--order SEED]\n"
          "    index and text of every item, in stored order or in the reading order a\n"
          "    generator seeded with SEED gives\n",
          {{kBase, {"order", 0, true}}, 0, SIZE_MAX},
-         Items,
-         {}},
+         Items},
         {"check",
          "check [PATH...]\n"
          "    whether every base loads and matches its count; exit status 1 if one fails\n",
          {{}, 0, SIZE_MAX},
-         Check,
-         {}},
+         Check},
         {"pack",
          "pack SRC [-o OUT.trv] [--replace]\n"
          "    a base from its source: key=value header lines, one empty line, then one item\n"
          "    per line (| breaks a line); written to ID.trv here unless -o names the file.\n"
          "    --replace puts ? for characters outside code page 1251\n",
          {{kOutput, kReplace}, 1, 1},
-         Pack,
-         {}},
+         Pack},
         {"unpack",
          "unpack [PATH...] [--base K] -o SRC\n"
          "    the source of a base; pack makes the same base of it again\n",
-         {{kBase, kOutput}, 0, SIZE_MAX},
-         Unpack,
-         {"--output"}},
+         {{kBase, Needed(kOutput)}, 0, SIZE_MAX},
+         Unpack},
         {"import-fortune",
          "import-fortune FILE|FOLDER... --id ID --name NAME [-o OUT.trv] [--descr TEXT]\n"
          "               [--items ONE,FEW,MANY] [--options WORDS] [--replace]\n"
@@ -332,22 +331,20 @@ const std::vector<Command>& Commands() {
          "    files but hidden and .dat ones. A | becomes ¦; the noun defaults to\n"
          "    текст,текста,текстов; written to ID.trv here unless -o names the file\n",
          {{kOutput,
-           {"id", 0, true},
-           {"name", 0, true},
+           Needed({"id", 0, true}),
+           Needed({"name", 0, true}),
            {"descr", 0, true},
            {"items", 0, true},
            {"options", 0, true},
            kReplace},
           1,
           SIZE_MAX},
-         ImportFortune,
-         {"--id", "--name"}},
+         ImportFortune},
         {"append",
          "append EXE BASE.trv... -o OUT\n"
          "    a copy of EXE carrying the bases appended to it\n",
-         {{kOutput}, 2, SIZE_MAX},
-         Append,
-         {"--output"}},
+         {{Needed(kOutput)}, 2, SIZE_MAX},
+         Append},
         {"page",
          "page [PATH...] [--base K] (--description | --item I) [--night] [--stars]\n"
          "     [--after-night-switches N]\n"
@@ -361,16 +358,14 @@ const std::vector<Command>& Commands() {
            {"stars", 0, false}},
           0,
           SIZE_MAX},
-         PageCommand,
-         {}},
+         PageCommand},
         {"text",
          "text [PATH...] [--base K] (--description | --item I) [--night] [--stars]\n"
          "    that page as plain text, as the copy command gives it\n",
          {{kBase, {"item", 0, true}, {"description", 0, false}, {"night", 0, false}, {"stars", 0, false}},
           0,
           SIZE_MAX},
-         TextCommand,
-         {}},
+         TextCommand},
         {"find",
          "find PATH [--base K] PATTERN...\n"
          "find --all [PATH...] PATTERN [--text [-c]]\n"
@@ -379,8 +374,7 @@ const std::vector<Command>& Commands() {
          "    --text the texts parted by lines holding %, -c naming each one's base first.\n"
          "    Exit status 0 with hits, 1 without, 2 on errors\n",
          {{kBase, {"all", 0, false}, {"text", 0, false}, {nullptr, 'c', false}}, 1, SIZE_MAX},
-         FindCommand,
-         {}},
+         FindCommand},
         {"random",
          "random [PATH...] [--base K] [-c] [-e] [-f] [-s | -l] [-n N] [-o | -a] [--stars]\n"
          "       [--seed S]\n"
@@ -402,16 +396,14 @@ const std::vector<Command>& Commands() {
            {"seed", 0, true}},
           0,
           SIZE_MAX},
-         RandomCommand,
-         {}},
+         RandomCommand},
         {"favourites",
          "favourites [FILE]\n"
          "    the favourites of FILE, else of the user's $XDG_DATA_HOME/tarvik/favourites.txt\n"
          "    (none without it): base id, a tab and the text, one a line, as items prints\n"
          "    them; a line that holds no favourite is left out and counted on stderr\n",
          {{}, 0, 1},
-         FavouritesCommand,
-         {}},
+         FavouritesCommand},
     };
     return commands;
 }
@@ -464,9 +456,6 @@ int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failu
     if (line.Help) {
         PrintCommandUsage(*command, io.Out);
         return 0;
-    }
-    for (const std::string& option : command->Required) {
-        if (!line.Has(option)) throw UsageError(name + " needs " + option);
     }
     return command->Run(line, io);
 }

@@ -75,6 +75,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
     if (line.Positional.size() < syntax.MinPositional) throw UsageError(line.Command + ": too few arguments");
     if (line.Positional.size() > syntax.MaxPositional)
         throw UsageError(line.Command + ": too many arguments");
+    for (const OptionSpec& option : syntax.Options) {
+        if (option.Required && !line.Has(option.Key()))
+            throw UsageError(line.Command + " needs " + option.Key());
+    }
     return line;
 }
 

@@ -15,6 +15,7 @@ struct OptionSpec {
     const char* Long = nullptr;
     char Short = 0;
     bool TakesValue = false;
+    bool Required = false;  // the command cannot go without its value
 
     // The name a parsed command line files the option under: "--long", else "-s".
     std::string Key() const;
@@ -51,7 +52,8 @@ public:
 // Parses args (without the program name; the first is the command word) with getopt_long:
 // "--name value", "--name=value", unique prefixes of long names, "-o value", "-ovalue",
 // bundled short flags, options anywhere, "--" ending them. Every command takes --help.
-// Throws UsageError.
+// Throws UsageError, and for a required option left out "COMMAND needs --OPTION", unless --help
+// was given.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandSyntax& syntax);
 
 // A whole decimal number in min..max; throws UsageError naming what.
