@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
+
 namespace tarvik {
 
 // Where a command writes: what it prints, and its warnings and errors.
@@ -11,6 +13,20 @@ struct ToolStreams {
     std::ostream& Out;
     std::ostream& Err;
 };
+
+// One command of tarvik-base. Run returns the exit status and throws CliError when it fails.
+struct Command {
+    const char* Name;
+    const char* Usage;  // the synopsis, then what the command does, each line indented
+    CommandSyntax Syntax;
+    int (*Run)(const CommandLine& line, ToolStreams io);
+};
+
+// Every command, in the order the help lists them.
+const std::vector<Command>& Commands();
+
+// The command called name, or null.
+const Command* FindCommandNamed(const std::string& name);
 
 // Runs tarvik-base with args (without the program name) as its command line, as the program
 // does: --help, --version, help [COMMAND] and the commands. A failure is told on Err as one

@@ -3,6 +3,10 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <optional>
+
+#include "text/cp1251.h"
+#include "text/utf8.h"
 
 namespace tarvik {
 namespace {
@@ -92,6 +96,13 @@ std::int64_t ParseNumber(const std::string& text, const std::string& what, std::
                          std::to_string(max) + ", not \"" + text + "\"");
     }
     return value;
+}
+
+std::string Cp1251Argument(const std::string& utf8, const std::string& what) {
+    const std::optional<std::u16string> text = Utf8ToUtf16(utf8);
+    std::optional<std::string> encoded = text ? EncodeCp1251(*text) : std::nullopt;
+    if (!encoded) throw CliError(what + " holds a character outside code page 1251");
+    return *encoded;
 }
 
 }  // namespace tarvik

@@ -60,4 +60,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
 std::int64_t ParseNumber(const std::string& text, const std::string& what, std::int64_t min,
                          std::int64_t max);
 
+// A UTF-8 argument in code page 1251, as a base stores text; throws CliError naming what when
+// it holds a character outside the code page.
+std::string Cp1251Argument(const std::string& utf8, const std::string& what);
+
 }  // namespace tarvik
