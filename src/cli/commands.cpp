@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 
@@ -23,13 +24,7 @@ OptionSpec Needed(OptionSpec option) {
     return option;
 }
 
-// How a failure is told: the help that fits, and the exit status of a failed command.
-struct FailureForm {
-    std::string HelpHint = "tarvik-base --help";
-    int Status = 1;
-};
-
-int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failure) {
+int Run(const std::vector<std::string>& args, ToolStreams io) {
     const std::string name = args.empty() ? std::string() : args.front();
     if (name == "--help" || name == "-h" || name == "help") return HelpCommand(args, io);
     if (name == "--version" || name == "-V") {
@@ -39,8 +34,6 @@ int Run(const std::vector<std::string>& args, ToolStreams io, FailureForm& failu
     if (name.empty()) throw UsageError("no command given");
     const Command* command = FindCommandNamed(name);
     if (!command) throw UsageError("unknown command " + name);
-    failure.HelpHint = "tarvik-base help " + name;
-    failure.Status = FailureStatus(args);
     const CommandLine line = ParseCommandLine(args, command->Syntax);
     if (line.Help) {
         PrintCommandUsage(*command, io.Out);
@@ -178,23 +171,23 @@ const Command* FindCommandNamed(const std::string& name) {
     return nullptr;
 }
 
-int FailureStatus(const std::vector<std::string>& args) {
-    return !args.empty() && args.front() == "find" ? 2 : 1;
-}
-
 int RunTool(const std::vector<std::string>& args, ToolStreams io) {
-    FailureForm failure;
     try {
-        return Run(args, io, failure);
+        return Run(args, io);
     } catch (const UsageError& error) {
         io.Out.flush();
-        io.Err << "tarvik-base: " << error.what() << "; see " << failure.HelpHint << '\n';
-        return 2;
+        io.Err << "tarvik-base: " << error.what() << "; see " << HelpHint(args) << '\n';
+        return FailureStatus(args, Failure::Usage);
     } catch (const std::exception& error) {
         io.Out.flush();
         io.Err << "tarvik-base: " << error.what() << '\n';
-        return failure.Status;
+        return FailureStatus(args, Failure::Command);
     }
+}
+
+int FailureStatus(const std::vector<std::string>& args, Failure failure, int status) {
+    const bool find = !args.empty() && args.front() == "find";
+    return std::max(status, failure == Failure::Usage || find ? 2 : 1);
 }
 
 }  // namespace tarvik

@@ -30,12 +30,20 @@ const Command* FindCommandNamed(const std::string& name);
 
 // Runs tarvik-base with args (without the program name) as its command line, as the program
 // does: --help, --version, help [COMMAND] and the commands. A failure is told on Err as one
-// line "tarvik-base: ..."; returns the exit status: 0, 1 for a failure (and for a find without
-// a hit), 2 for a usage error.
+// line "tarvik-base: ..."; returns the exit status: 0, the command's own (find's 1 without a
+// hit), or FailureStatus for a failure.
 int RunTool(const std::vector<std::string>& args, ToolStreams streams);
 
-// The exit status of a failure of the command line args, standard output that cannot be
-// written included: 2 for find, whose 1 means no hit, as grep's; 1 for the other commands.
-int FailureStatus(const std::vector<std::string>& args);
+// How a run of tarvik-base fails.
+enum class Failure {
+    Usage,    // the command line does not fit
+    Command,  // the command cannot do its work
+    Output,   // standard output cannot be written
+};
+
+// The exit status of a run of the command line args that fails so: 2 for a usage error and for
+// any failure of find, whose 1 means no hit, as grep's; 1 for a failure of another command. status
+// is what the run ends with otherwise; a failure never lowers it.
+int FailureStatus(const std::vector<std::string>& args, Failure failure, int status = 0);
 
 }  // namespace tarvik

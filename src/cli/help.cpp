@@ -42,4 +42,9 @@ void PrintCommandUsage(const Command& command, std::ostream& out) {
     out << "Usage: tarvik-base " << command.Usage;
 }
 
+std::string HelpHint(const std::vector<std::string>& args) {
+    if (!args.empty() && FindCommandNamed(args.front())) return "tarvik-base help " + args.front();
+    return "tarvik-base --help";
+}
+
 }  // namespace tarvik

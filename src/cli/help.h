@@ -16,4 +16,7 @@ int HelpCommand(const std::vector<std::string>& args, ToolStreams io);
 // The usage of command, as COMMAND --help prints it.
 void PrintCommandUsage(const Command& command, std::ostream& out);
 
+// What a failure of the command line args points to: the help of its command, else the tool's.
+std::string HelpHint(const std::vector<std::string>& args);
+
 }  // namespace tarvik

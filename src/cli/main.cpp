@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::cerr << "tarvik-base: cannot write to standard output"
                   << (errno ? std::string(": ") + std::strerror(errno) : "") << '\n';
-        if (status != 2) status = tarvik::FailureStatus(args);
+        status = tarvik::FailureStatus(args, tarvik::Failure::Output, status);
     }
     return status;
 }
