@@ -49,11 +49,22 @@ std::optional<std::uint64_t> StatedCount(const BaseCatalogue& catalogue, int ind
     return std::nullopt;
 }
 
+// The upper 64 bits of the 128-bit product a * b, from 32-bit halves: standard C++ has no wider
+// integer. No sum below overflows: each is at most 2^64 - 1.
+std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t kLow = 0xFFFFFFFF;
+    const std::uint64_t lowLow = (a & kLow) * (b & kLow);
+    const std::uint64_t highLow = (a >> 32) * (b & kLow);
+    const std::uint64_t lowHigh = (a & kLow) * (b >> 32);
+    const std::uint64_t middle = (lowLow >> 32) + (highLow & kLow) + lowHigh;
+    return (a >> 32) * (b >> 32) + (highLow >> 32) + (middle >> 32);
+}
+
 // A draw in 0..n-1 (n >= 1) from two outputs of the generator, so that counts past 2^32 work.
 std::uint64_t DrawBelow(std::mt19937& generator, std::uint64_t n) {
     const std::uint64_t high = generator();
     const std::uint64_t u = high << 32 | generator();
-    return static_cast<std::uint64_t>((static_cast<unsigned __int128>(u) * n) >> 64);
+    return MultiplyHigh(u, n);
 }
 
 // The bases to draw from. A base that must be loaded to be weighed, and fails to, is left out

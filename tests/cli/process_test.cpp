@@ -198,8 +198,8 @@ TEST_P(InterruptedWrite, LeavesTheOldTargetAndNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWrite, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(sigabbrev_np(info.param));
+                         [](const ::testing::TestParamInfo<int>& instance) {
+                             return std::string(sigabbrev_np(instance.param));
                          });
 
 TEST_F(ProcessTest, AFileSizeLimitFailsTheWriteCleanly) {
