@@ -57,7 +57,7 @@ const std::string kSource = "id=cats\noptions=noshuffle\nCount=3\n\nКот\nпё
 INSTANTIATE_TEST_SUITE_P(
     Table, Conventions,
     ::testing::Values(
-        Convention{"version", {"--version"}, 0, "tarvik-base 0.84\n", ""},
+        Convention{"version", {"--version"}, 0, "tarvik-base " TARVIK_VERSION "\n", ""},
         Convention{"help", {"--help"}, 0, "Usage: tarvik-base COMMAND", ""},
         Convention{"help word", {"help"}, 0, "Usage: tarvik-base COMMAND", ""},
         Convention{"help for a command", {"help", "pack"}, 0, "Usage: tarvik-base pack SRC", ""},
