@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building and testing Tarvik needs, when missing.
 set -eu
-packages="cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages="cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config zlib1g-dev libdeflate-dev libgtest-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev qt6-webengine-dev qt6-translations-l10n fonts-dejavu-core desktop-file-utils appstream groff-base"
 missing=""
 for package in $packages; do
