@@ -96,10 +96,10 @@ void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
 BENCHMARK(BM_LoadAllBases)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchAllBases, plain_no_hit, u"зебрах")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchAllBases, plain_common, u"на")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchAllBases, mask_question, u"к?т")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchAllBases, mask_stars, u"а*б*в")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAllBases, wildcard_question, u"к?т")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAllBases, wildcard_stars, u"а*б*в")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchToHitsShown, plain_common, u"на")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchToHitsShown, mask_question, u"к?т")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchToHitsShown, wildcard_question, u"к?т")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvik

@@ -1,4 +1,4 @@
-// The search through the largest base when nothing matches: plain and with masks, each beside
+// The search through the largest base when nothing matches: plain and with wildcards, each beside
 // a bare memmem over the same bytes.
 #include <benchmark/benchmark.h>
 #include <string.h>
@@ -9,8 +9,8 @@
 
 #include "base/item_loading.h"
 #include "largest_base.h"
-#include "reader/ansi.h"
 #include "reader/item_search.h"
+#include "text/ansi.h"
 
 namespace tarvik {
 namespace {
@@ -59,8 +59,9 @@ void BM_SearchPlain(benchmark::State& state) { Search(state, kWord); }
 void BM_SearchPlainOneLetter(benchmark::State& state) { Search(state, UpperAnsi("\xF2")); }       // т
 void BM_SearchPlainTwoLetters(benchmark::State& state) { Search(state, UpperAnsi("\xEE\xF2")); }  // от
 
-// Every item that a mask with a trailing star finds, one search after another, as find lists them.
-void BM_FindAllMaskTrailingStar(benchmark::State& state) {
+// Every item that a wildcard pattern with a trailing star finds, one search after another, as find lists
+// them.
+void BM_FindAllWildcardTrailingStar(benchmark::State& state) {
     const SearchText search(LargestBase());
     const std::string pattern = UpperAnsi("*\xE0*\xE1*");  // а*б
     std::int64_t hits = 0;
@@ -73,16 +74,18 @@ void BM_FindAllMaskTrailingStar(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LargestBase().Text().size()));
 }
-void BM_SearchMaskQuestion(benchmark::State& state) { Search(state, UpperAnsi("*\xEA?\xF2*")); }    // к?т
-void BM_SearchMaskStars(benchmark::State& state) { Search(state, UpperAnsi("*\xE0*\xE1*\xE2*")); }  // а*б*в
+void BM_SearchWildcardQuestion(benchmark::State& state) { Search(state, UpperAnsi("*\xEA?\xF2*")); }  // к?т
+void BM_SearchWildcardStars(benchmark::State& state) {
+    Search(state, UpperAnsi("*\xE0*\xE1*\xE2*"));
+}  // а*б*в
 
 BENCHMARK(BM_Memmem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPlainOneLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPlainTwoLetters)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAllMaskTrailingStar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchMaskQuestion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchMaskStars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllWildcardTrailingStar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWildcardQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWildcardStars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpperCaseBase)->Unit(benchmark::kMillisecond);
 
 }  // namespace

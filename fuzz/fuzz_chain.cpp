@@ -34,7 +34,7 @@ void CheckEntries(const BaseCatalogue& catalogue) {
         Check(std::int64_t{base.RecordOffset} + kRecordFixedSize + base.HeaderSize <= fileSize,
               "a listed header runs past the end of the file");
         previousEnd = std::int64_t{base.RecordOffset} + base.RecordSize;
-        if (const std::optional<BaseItems> items = LoadBaseText(catalogue, i)) {
+        if (const std::optional<BaseItems> items = LoadBaseItems(catalogue, i)) {
             Check(items->Text().size() <= static_cast<std::size_t>(base.UnpackedSize),
                   "more items text than the record says it holds");
         }

@@ -9,12 +9,12 @@
 #include "base/catalogue.h"
 #include "doubles.h"
 #include "fuzz_support.h"
-#include "reader/ansi.h"
 #include "reader/item_search.h"
-#include "reader/letter_case.h"
 #include "reader/reader.h"
 #include "reader/wildcard.h"
 #include "reference_match.h"
+#include "text/ansi.h"
+#include "text/letter_case.h"
 
 namespace tarvik::fuzz {
 namespace {

@@ -32,7 +32,7 @@ void CheckRoundTrip(std::string_view source) {
 
     const BaseCatalogue catalogue = CatalogueFromFile(path);
     Check(catalogue.Count() == 1, "a packed base must be listed");
-    const std::optional<BaseItems> items = LoadBaseText(catalogue, 0);
+    const std::optional<BaseItems> items = LoadBaseItems(catalogue, 0);
     Check(items.has_value(), "a packed base must load");
     BaseContent unpacked;
     for (std::string_view line : SplitLines(catalogue.Bases[0].HeaderText))

@@ -16,7 +16,7 @@ namespace tarvik {
 AddedBase AddBaseFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
     AddedBase added;
     const BaseCatalogue catalogue = CatalogueFromFile(file);
-    if (catalogue.Bases.empty() || !IsSafeBaseId(catalogue.Bases[0].Id) || !LoadBaseText(catalogue, 0))
+    if (catalogue.Bases.empty() || !IsSafeBaseId(catalogue.Bases[0].Id) || !LoadBaseItems(catalogue, 0))
         return added;
     added.Id = catalogue.Bases[0].Id;
 

@@ -116,7 +116,7 @@ std::vector<std::int32_t> BuildDisplayOrder(std::size_t n, std::string_view head
     return order;
 }
 
-std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index, LoadFailure* failure) {
+std::optional<BaseItems> LoadBaseItems(const BaseCatalogue& catalogue, int index, LoadFailure* failure) {
     LoadFailure why;
     const auto fail = [&](LoadFailure::Reason reason) -> std::optional<BaseItems> {
         why.Why = reason;
@@ -147,7 +147,7 @@ std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index,
 bool OpenBase(const BaseCatalogue& catalogue, int index, std::mt19937& generator, ReaderState& state) {
     state.BaseIndex = index;
     state.ItemList = BaseItems();
-    std::optional<BaseItems> items = LoadBaseText(catalogue, index);
+    std::optional<BaseItems> items = LoadBaseItems(catalogue, index);
     if (items) state.ItemList = std::move(*items);
     const std::string_view header =
         index >= 0 && index < catalogue.Count() ? std::string_view(catalogue.Bases[index].HeaderText) : "";

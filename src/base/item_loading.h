@@ -87,8 +87,8 @@ struct LoadFailure {
 
 // Reads and decompresses the items text of catalogue entry index; nothing, and why in failure
 // when given, when the file is missing, the record damaged, a limit above passed or memory short.
-std::optional<BaseItems> LoadBaseText(const BaseCatalogue& catalogue, int index,
-                                      LoadFailure* failure = nullptr);
+std::optional<BaseItems> LoadBaseItems(const BaseCatalogue& catalogue, int index,
+                                       LoadFailure* failure = nullptr);
 
 // Fills state for catalogue entry index: the items, their reading order and Position 1.
 // False when the items cannot be loaded; the state then holds no items.

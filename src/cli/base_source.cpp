@@ -4,8 +4,8 @@
 #include "base/header.h"
 #include "cli/cli_error.h"
 #include "cli/source_text.h"
-#include "cli/text_lines.h"
 #include "text/cp1251.h"
+#include "text/lines.h"
 #include "text/utf8.h"
 
 namespace tarvik {

@@ -103,7 +103,7 @@ std::string LoadFailureText(const BaseCatalogue& catalogue, int index, const Loa
 
 BaseItems LoadItems(const BaseCatalogue& catalogue, int index) {
     LoadFailure failure;
-    std::optional<BaseItems> items = LoadBaseText(catalogue, index, &failure);
+    std::optional<BaseItems> items = LoadBaseItems(catalogue, index, &failure);
     if (!items) {
         throw CliError("base " + std::to_string(index) +
                        " fails to load: " + LoadFailureText(catalogue, index, failure));

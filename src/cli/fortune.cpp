@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "cli/cli_error.h"
-#include "cli/text_lines.h"
+#include "text/lines.h"
 
 namespace tarvik {
 namespace {

@@ -70,7 +70,7 @@ int CheckCommand(const CommandLine& line, ToolStreams io) {
         const TOneBase& base = catalogue.Bases[i];
         io.Out << i << '\t' << Cp1251ToUtf8(base.Id) << '\t';
         LoadFailure failure;
-        const std::optional<BaseItems> items = LoadBaseText(catalogue, i, &failure);
+        const std::optional<BaseItems> items = LoadBaseItems(catalogue, i, &failure);
         if (!items) {
             io.Out << "fails to load: " << LoadFailureText(catalogue, i, failure) << '\n';
             ++failed;

@@ -5,21 +5,11 @@
 
 #include "cli/cli_error.h"
 #include "text/cp1251.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The code point at text[i] (a surrogate pair is one) and how many code units it takes.
-std::pair<char32_t, std::size_t> CodePointAt(std::u16string_view text, std::size_t i) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-        return {0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
-    }
-    return {text[i], 1};
-}
 
 std::string CodePointName(char32_t c) {
     char name[16];

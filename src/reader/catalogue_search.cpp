@@ -13,7 +13,7 @@ void CatalogueSearch::LoadAll() {
     bases_.clear();
     for (int i = 0; i < catalogue_.Count(); ++i) {
         auto base = std::make_unique<Base>();
-        if (std::optional<BaseItems> items = LoadBaseText(catalogue_, i)) base->Items = std::move(*items);
+        if (std::optional<BaseItems> items = LoadBaseItems(catalogue_, i)) base->Items = std::move(*items);
         base->Search = std::make_unique<SearchText>(base->Items);
         bases_.push_back(std::move(base));
     }

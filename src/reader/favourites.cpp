@@ -13,6 +13,7 @@
 #include "files/file_reading.h"
 #include "files/file_writing.h"
 #include "text/cp1251.h"
+#include "text/lines.h"
 #include "text/utf8.h"
 
 namespace tarvik {
@@ -22,8 +23,6 @@ namespace {
 bool BreaksLine(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
-
-std::string ToUtf8(std::string_view cp1251) { return Utf16ToUtf8(DecodeBaseText(cp1251)); }
 
 bool WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
     std::error_code error;
@@ -41,9 +40,9 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
 std::string FormatFavourites(const std::vector<Favourite>& favourites) {
     std::string text;
     for (const Favourite& favourite : favourites) {
-        text += ToUtf8(favourite.BaseId);
+        text += Cp1251ToUtf8(favourite.BaseId);
         text += '\t';
-        text += ToUtf8(favourite.Item);
+        text += Cp1251ToUtf8(favourite.Item);
         text += '\n';
     }
     return text;
@@ -51,12 +50,8 @@ std::string FormatFavourites(const std::vector<Favourite>& favourites) {
 
 std::vector<Favourite> ParseFavourites(std::string_view text, std::vector<std::string>* rejected) {
     std::vector<Favourite> favourites;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
+    ForEachTextLine(text, [&](std::string_view line, std::size_t) {
+        if (line.empty()) return;
         const std::size_t tab = line.find('\t');
         const auto id = Utf8ToUtf16(line.substr(0, tab));
         const auto item = tab == std::string_view::npos ? std::nullopt : Utf8ToUtf16(line.substr(tab + 1));
@@ -64,10 +59,10 @@ std::vector<Favourite> ParseFavourites(std::string_view text, std::vector<std::s
         std::optional<std::string> itemBytes = item ? EncodeCp1251(*item) : std::nullopt;
         if (!idBytes || !itemBytes || BreaksLine(*itemBytes)) {
             if (rejected) rejected->emplace_back(line);
-            continue;
+            return;
         }
         favourites.push_back({std::move(*idBytes), std::move(*itemBytes)});
-    }
+    });
     return favourites;
 }
 

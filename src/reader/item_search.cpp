@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "reader/ansi.h"
 #include "reader/plain_finder.h"
 #include "reader/wildcard.h"
+#include "text/ansi.h"
 
 namespace tarvik {
 
@@ -21,7 +21,8 @@ std::size_t SearchText::Begin(std::size_t item) const { return items_.Begin(item
 std::int32_t SearchText::FindItem(std::string_view pattern, std::int32_t from) const {
     const std::size_t first = static_cast<std::size_t>(std::max<std::int32_t>(from, 0));
     if (first >= items_.size() || pattern.empty()) return -1;
-    return pattern.find('*') == std::string_view::npos ? FindPlain(pattern, first) : FindMask(pattern, first);
+    return pattern.find('*') == std::string_view::npos ? FindPlain(pattern, first)
+                                                       : FindWildcard(pattern, first);
 }
 
 std::int32_t SearchText::FindPlain(std::string_view pattern, std::size_t from) const {
@@ -51,9 +52,9 @@ std::int32_t SearchText::FindPlain(std::string_view pattern, std::size_t from) c
     return -1;
 }
 
-std::int32_t SearchText::FindMask(std::string_view pattern, std::size_t from) const {
+std::int32_t SearchText::FindWildcard(std::string_view pattern, std::size_t from) const {
     for (std::size_t i = from; i < items_.size(); ++i) {
-        if (MaskMatch(std::string_view(upper_).substr(Begin(i), items_[i].size()), pattern)) {
+        if (ByteWildcardMatch(std::string_view(upper_).substr(Begin(i), items_[i].size()), pattern)) {
             return static_cast<std::int32_t>(i);
         }
     }

@@ -7,7 +7,9 @@
 
 namespace tarvik {
 
-// The services of the platform that the reading engine uses; the windows implement them.
+// The services of the platform that the reading engine uses; the windows implement them. Each
+// class that implements one on Qt carries the service's name after "Qt" (QtMessageBox,
+// QtClipboard, QtSettingsStore, QtSearchDialog, QtSearchDialogFactory).
 
 // The view that shows the reader's pages.
 class HtmlView {

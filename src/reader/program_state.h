@@ -19,7 +19,7 @@ struct ProgramState {
     bool OptionHtml = false;    // items are HTML fragments, shown unescaped
     bool OptionHeader = false;  // an item's first line is a centred heading
 
-    // The search: the pattern as stored (code page 1251, upper case, masks wrapped in '*') and
+    // The search: the pattern as stored (code page 1251, upper case, wildcard patterns wrapped in '*') and
     // the stored index at which the next search starts. Kept when another base is opened.
     std::string SearchPattern;
     std::int32_t SearchNext = 0;

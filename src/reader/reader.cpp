@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "reader/ansi.h"
 #include "reader/description_page.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
+#include "text/ansi.h"
 
 namespace tarvik {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reader/letter_case.h"
+#include "text/letter_case.h"
 
 namespace tarvik {
 namespace {
@@ -59,6 +59,8 @@ bool WildcardMatch(std::u16string_view text, std::u16string_view pattern) {
     return GreedyMatch<char16_t>(lowerText, lowerPattern);
 }
 
-bool MaskMatch(std::string_view text, std::string_view pattern) { return GreedyMatch<char>(text, pattern); }
+bool ByteWildcardMatch(std::string_view text, std::string_view pattern) {
+    return GreedyMatch<char>(text, pattern);
+}
 
 }  // namespace tarvik

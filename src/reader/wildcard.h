@@ -10,6 +10,6 @@ namespace tarvik {
 bool WildcardMatch(std::u16string_view text, std::u16string_view pattern);
 
 // The same match byte by byte, case kept: for texts and patterns already upper-cased.
-bool MaskMatch(std::string_view text, std::string_view pattern);
+bool ByteWildcardMatch(std::string_view text, std::string_view pattern);
 
 }  // namespace tarvik

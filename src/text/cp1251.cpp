@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/unicode.h"
+
 namespace tarvik {
 namespace {
 
@@ -25,27 +27,22 @@ constexpr char16_t Decode(unsigned char byte) {
 
 // The UTF-8 form of one byte's character: every one lies below U+10000, so three bytes at most.
 struct Utf8Sequence {
-    char bytes[3];
-    unsigned char length;
+    char bytes[4];
+    std::size_t length;
 };
-
-constexpr Utf8Sequence ToUtf8Sequence(char16_t c) {
-    if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
-    if (c < 0x800) return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
-    return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (c & 0x3F))},
-            3};
-}
 
 constexpr std::array<Utf8Sequence, 256> kUtf8 = [] {
     std::array<Utf8Sequence, 256> table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = ToUtf8Sequence(Decode(static_cast<unsigned char>(byte)));
+    for (int byte = 0; byte < 256; ++byte) {
+        Utf8Sequence& sequence = table[byte];
+        sequence.length = EncodeUtf8(Decode(static_cast<unsigned char>(byte)), sequence.bytes);
+    }
     return table;
 }();
 
-// The byte for c, or -1.
-int Encode(char16_t c) {
+}  // namespace
+
+int Cp1251Byte(char16_t c) {
     if (c < 0x80) return c;
     if (c >= 0x0410 && c <= 0x044F) return c - 0x350;
     for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
@@ -53,8 +50,6 @@ int Encode(char16_t c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::u16string DecodeBaseText(std::string_view text) {
     std::u16string decoded(text.size(), u'\0');
@@ -88,7 +83,7 @@ std::string Cp1251ToUtf8(std::string_view text) {
 std::optional<std::string> EncodeCp1251(std::u16string_view text) {
     std::string encoded(text.size(), '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int byte = Encode(text[i]);
+        const int byte = Cp1251Byte(text[i]);
         if (byte < 0) return std::nullopt;
         encoded[i] = static_cast<char>(byte);
     }
@@ -97,7 +92,7 @@ std::optional<std::string> EncodeCp1251(std::u16string_view text) {
 
 std::size_t FindNonCp1251(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Encode(text[i]) < 0) return i;
+        if (Cp1251Byte(text[i]) < 0) return i;
     }
     return std::u16string_view::npos;
 }

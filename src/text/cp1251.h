@@ -17,6 +17,9 @@ std::string Cp1251ToUtf8(std::string_view text);
 // The same, appended to utf8.
 void AppendCp1251AsUtf8(std::string& utf8, std::string_view text);
 
+// The byte of character c in the code page, or -1 when it has none.
+int Cp1251Byte(char16_t c);
+
 // The reverse of DecodeBaseText; nothing when a character has no byte in the code page.
 std::optional<std::string> EncodeCp1251(std::u16string_view text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +36,19 @@ void ForEachLine(std::string_view text, Visit&& visit) {
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text);
+
+// The lines of a text file as people write them, and as the program writes its own: parted by
+// LF, a CR before the LF dropped, no empty line after a final LF. Calls visit(line, number),
+// numbers counted from 1.
+template <typename Visit>
+void ForEachTextLine(std::string_view text, Visit&& visit) {
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        visit(line, number);
+    }
+}
 
 }  // namespace tarvik

@@ -162,7 +162,7 @@ bool CatalogueWindow::ShowReader(QDialog* over, const std::function<bool(ReaderW
 
 void CatalogueWindow::SearchAllBases() {
     if (session_.Catalogue().Bases.empty() || shownOver_) return;
-    SearchDialog dialog(this);
+    QtSearchDialog dialog(this);
     ShowModally(dialog);
     if (dialog.Result() != DialogResult::Find) return;
     EveryBaseHits found;

@@ -101,7 +101,7 @@ private:
     ReadingSession& session_;
     QtMessageBox messages_;
     QtClipboard clipboard_;
-    SearchDialogs dialogs_;
+    QtSearchDialogFactory dialogs_;
     web::HtmlView* view_;
     widgets::SoftKeyBar* keys_;
     QHash<int, QAction*> actions_;

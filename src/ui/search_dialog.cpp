@@ -10,7 +10,7 @@
 
 namespace tarvik::ui {
 
-SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new QLineEdit(this)) {
+QtSearchDialog::QtSearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new QLineEdit(this)) {
     setObjectName("SearchDialog");
     setWindowTitle(QStringLiteral("Поиск"));
     setFont(widgets::WindowFont());
@@ -43,30 +43,30 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent), patternEdit_(new 
     patternEdit_->setFocus();
 }
 
-DialogResult SearchDialog::ShowModal() {
+DialogResult QtSearchDialog::ShowModal() {
     result_ = DialogResult::Open;
     exec();
     return result_;
 }
 
-std::u16string SearchDialog::Text() const { return patternEdit_->text().toStdU16String(); }
+std::u16string QtSearchDialog::Text() const { return patternEdit_->text().toStdU16String(); }
 
-void SearchDialog::Finish(DialogResult result) {
+void QtSearchDialog::Finish(DialogResult result) {
     result_ = result;
     done(static_cast<int>(result));
 }
 
 // The user's title-bar button cancels, as in every desktop dialog with a cancel button; a close
 // request from anywhere else is refused.
-void SearchDialog::closeEvent(QCloseEvent* event) {
+void QtSearchDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (event->spontaneous()) Finish(DialogResult::Cancel);
 }
 
-void SearchDialog::reject() { Finish(DialogResult::Cancel); }
+void QtSearchDialog::reject() { Finish(DialogResult::Cancel); }
 
-std::unique_ptr<tarvik::SearchDialog> SearchDialogs::NewSearchDialog() {
-    return std::make_unique<SearchDialog>(parent_);
+std::unique_ptr<tarvik::SearchDialog> QtSearchDialogFactory::NewSearchDialog() {
+    return std::make_unique<QtSearchDialog>(parent_);
 }
 
 }  // namespace tarvik::ui

@@ -9,15 +9,15 @@ class QLineEdit;
 
 namespace tarvik::ui {
 
-// Asks for what to search: the prompt, the edit box and the hint about the masks, top to
+// Asks for what to search: the prompt, the edit box and the hint about the wildcards, top to
 // bottom, with the soft keys "Найти" and "Отмена". A close request from the program is
 // refused; the title-bar button and Esc end the dialog as "Отмена" does.
-class SearchDialog final : public QDialog, public tarvik::SearchDialog {
+class QtSearchDialog final : public QDialog, public tarvik::SearchDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(SearchDialog)
+    Q_DISABLE_COPY_MOVE(QtSearchDialog)
 
 public:
-    explicit SearchDialog(QWidget* parent);
+    explicit QtSearchDialog(QWidget* parent);
 
     DialogResult ShowModal() override;
     std::u16string Text() const override;
@@ -36,9 +36,9 @@ private:
 };
 
 // Makes a new dialog, parented to the reader window, for each search.
-class SearchDialogs final : public SearchDialogFactory {
+class QtSearchDialogFactory final : public SearchDialogFactory {
 public:
-    explicit SearchDialogs(QWidget* parent) : parent_(parent) {}
+    explicit QtSearchDialogFactory(QWidget* parent) : parent_(parent) {}
     std::unique_ptr<tarvik::SearchDialog> NewSearchDialog() override;
 
 private:

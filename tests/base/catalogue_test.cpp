@@ -105,11 +105,11 @@ TEST_F(CatalogueTest, BaseFilesGiveOneEntryEachWhateverElseTheyHold) {
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"same", "same", "same", "two"}));
     // All three open same.trv; the two listed from other files read it with their own sizes.
-    const std::optional<BaseItems> items = LoadBaseText(catalogue, 0);
+    const std::optional<BaseItems> items = LoadBaseItems(catalogue, 0);
     ASSERT_TRUE(items);
     EXPECT_EQ((*items)[0], "the one opened");
-    EXPECT_FALSE(LoadBaseText(catalogue, 1));
-    EXPECT_FALSE(LoadBaseText(catalogue, 2));
+    EXPECT_FALSE(LoadBaseItems(catalogue, 1));
+    EXPECT_FALSE(LoadBaseItems(catalogue, 2));
 }
 
 TEST_F(CatalogueTest, DamagedBaseFilesNeverTakeTheOthersDown) {
@@ -125,8 +125,8 @@ TEST_F(CatalogueTest, DamagedBaseFilesNeverTakeTheOthersDown) {
     test::WriteFile(dir / "looping.trv", looping);
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"cut", "good"}));
-    EXPECT_FALSE(LoadBaseText(catalogue, 0));
-    EXPECT_TRUE(LoadBaseText(catalogue, 1));
+    EXPECT_FALSE(LoadBaseItems(catalogue, 0));
+    EXPECT_TRUE(LoadBaseItems(catalogue, 1));
 }
 
 TEST_F(CatalogueTest, JoinedCataloguesCountAcrossAndOpenEachEntryFromWhereItWasListed) {
@@ -142,7 +142,7 @@ TEST_F(CatalogueTest, JoinedCataloguesCountAcrossAndOpenEachEntryFromWhereItWasL
     EXPECT_FALSE(catalogue.BasesInOwnFile());
     std::vector<std::string> firstItems;
     for (int i = 0; i < catalogue.Count(); ++i) {
-        const std::optional<BaseItems> items = LoadBaseText(catalogue, i);
+        const std::optional<BaseItems> items = LoadBaseItems(catalogue, i);
         ASSERT_TRUE(items) << i;
         firstItems.emplace_back((*items)[0]);
     }
@@ -164,7 +164,7 @@ TEST_F(CatalogueTest, TheProgramsFolderThenTheUsersThenTheSharedOnesEachIdOnceFr
     EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"a", "b", "z", "y", "w", "x"}));
     std::vector<std::string> firstItems;
     for (int i = 0; i < catalogue.Count(); ++i) {
-        const std::optional<BaseItems> items = LoadBaseText(catalogue, i);
+        const std::optional<BaseItems> items = LoadBaseItems(catalogue, i);
         ASSERT_TRUE(items) << i;
         firstItems.emplace_back((*items)[0]);
     }

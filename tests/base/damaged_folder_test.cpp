@@ -49,7 +49,7 @@ TEST_P(DamagedFolder, ListsTheSoundBasesAndTreatsTheDamagedOneByItsRecord) {
         damaged.listed ? std::vector<std::string>{"a", "bad", "z"} : std::vector<std::string>{"a", "z"};
     ASSERT_EQ(ids, expected);
     for (int i = 0; i < catalogue.Count(); ++i) {
-        EXPECT_EQ(LoadBaseText(catalogue, i).has_value(), ids[i] != "bad" || damaged.loads) << ids[i];
+        EXPECT_EQ(LoadBaseItems(catalogue, i).has_value(), ids[i] != "bad" || damaged.loads) << ids[i];
     }
 }
 

@@ -17,7 +17,7 @@ using test::MakeRawRecord;
 std::optional<std::vector<std::string>> LoadOnly(const test::TempDir& dir) {
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     if (catalogue.Count() != 1) return std::nullopt;
-    const std::optional<BaseItems> items = LoadBaseText(catalogue, 0);
+    const std::optional<BaseItems> items = LoadBaseItems(catalogue, 0);
     if (!items) return std::nullopt;
     std::vector<std::string> result;
     for (std::size_t i = 0; i < items->size(); ++i) result.emplace_back((*items)[i]);
@@ -30,7 +30,7 @@ std::string RecordWithStream(const std::string& stream, std::uint32_t unpackedSi
     return MakeRawRecord(32 + kHeader.size() + stream.size(), kHeader.size(), unpackedSize, kHeader, stream);
 }
 
-TEST(LoadBaseText, SplitsTheItemsByTheLineRule) {
+TEST(LoadBaseItems, SplitsTheItemsByTheLineRule) {
     test::TempDir dir;
     const std::string text = "one\r\n\r\ntwo|lines\nwith lf\r\nlast";
     test::WriteFile(dir / "b.trv", RecordWithStream(Compress(text), text.size()));
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A damaged UnpackedSize must not make the loader ask for gigabytes: with the address space
 // cut to a little more than the process uses, a 2^31-1 byte buffer could not be had.
-TEST(LoadBaseText, AllocatesNoMoreThanTheStreamCanFill) {
+TEST(LoadBaseItems, AllocatesNoMoreThanTheStreamCanFill) {
 #ifdef TARVIK_TEST_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the cap allows";
 #endif
@@ -119,24 +119,24 @@ TEST(LoadBaseText, AllocatesNoMoreThanTheStreamCanFill) {
             const rlim_t cap = 1024ull << 20;  // far below the 2 GiB a trusting loader would take
             limit.rlim_cur = cap;
             setrlimit(RLIMIT_AS, &limit);
-            std::exit(LoadBaseText(catalogue, 0) ? 0 : 1);
+            std::exit(LoadBaseItems(catalogue, 0) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(LoadBaseText, FindsTheBaseFileByItsIdIgnoringAsciiCase) {
+TEST(LoadBaseItems, FindsTheBaseFileByItsIdIgnoringAsciiCase) {
     test::TempDir dir;
     test::WriteFile(dir / "Mixed.TRV", MakeBase("mixed", {"x"}));
     test::WriteFile(dir / "quotes.trv", MakeBase("other", {"y"}));
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     ASSERT_EQ(catalogue.Count(), 2);
-    EXPECT_TRUE(LoadBaseText(catalogue, 0).has_value());
-    EXPECT_FALSE(LoadBaseText(catalogue, 1).has_value()) << "quotes.trv says its id is other";
-    EXPECT_FALSE(LoadBaseText(catalogue, 2).has_value());
-    EXPECT_FALSE(LoadBaseText(catalogue, -1).has_value());
+    EXPECT_TRUE(LoadBaseItems(catalogue, 0).has_value());
+    EXPECT_FALSE(LoadBaseItems(catalogue, 1).has_value()) << "quotes.trv says its id is other";
+    EXPECT_FALSE(LoadBaseItems(catalogue, 2).has_value());
+    EXPECT_FALSE(LoadBaseItems(catalogue, -1).has_value());
 }
 
-TEST(LoadBaseText, AnIdNeverReachesOutsideTheFolder) {
+TEST(LoadBaseItems, AnIdNeverReachesOutsideTheFolder) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "bases");
     test::WriteFile(dir / "evil.trv", MakeBase("evil", {"outside"}));
@@ -144,7 +144,7 @@ TEST(LoadBaseText, AnIdNeverReachesOutsideTheFolder) {
         test::WriteFile(dir / "bases" / "x.trv", MakeBase(id, {"inside"}));
         const BaseCatalogue catalogue = CatalogueFromFolder(dir / "bases");
         ASSERT_EQ(catalogue.Count(), 1) << id;
-        EXPECT_FALSE(LoadBaseText(catalogue, 0).has_value()) << id;
+        EXPECT_FALSE(LoadBaseItems(catalogue, 0).has_value()) << id;
     }
 }
 

@@ -106,7 +106,7 @@ TEST_P(LoadLimits, HoldUpToTheLimitAndNoFurther) {
                                         static_cast<std::uint32_t>(limit.textSize), header, stream));
     const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
     ASSERT_EQ(catalogue.Count(), 1);
-    EXPECT_EQ(LoadBaseText(catalogue, 0).has_value(), limit.opens);
+    EXPECT_EQ(LoadBaseItems(catalogue, 0).has_value(), limit.opens);
 }
 
 const std::string kLongLine(1000, 'a');

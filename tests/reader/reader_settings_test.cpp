@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 9, -1}},
         LoadCase{
             "ExcludeKept", {{"AntiMat", {Kind::Number, 2}}}, {true, 3, AntiMatMode::Exclude}, {1, 3, 2}}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<LoadCase>& param) { return param.param.Name; });
 
 TEST(ReaderSettings, FirstRunWritesTheDefaults) {
     ReaderSettings settings;

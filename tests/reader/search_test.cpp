@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "doubles.h"
-#include "reader/ansi.h"
 #include "reader/item_search.h"
 #include "reader/wildcard.h"
+#include "text/ansi.h"
 
 namespace tarvik {
 namespace {
 
 // The search item by item as the program has always run it: each item upper-cased through
-// UTF-16, and masks matched on UTF-16 text.
+// UTF-16, and wildcards matched on UTF-16 text.
 std::int32_t ReferenceFind(const BaseItems& items, const std::string& pattern, std::int32_t from) {
     for (std::size_t i = static_cast<std::size_t>(from); i < items.size(); ++i) {
         const std::string upper = UpperAnsi(items[i]);
@@ -27,7 +27,7 @@ std::int32_t ReferenceFind(const BaseItems& items, const std::string& pattern, s
 
 TEST(SearchText, FindsWhatTheItemByItemSearchFinds) {
     std::mt19937 random(4717849);
-    // а А б Б ё Ё, and characters that play a part: masks, the line-break bar, a lone LF.
+    // а А б Б ё Ё, and characters that play a part: wildcards, the line-break bar, a lone LF.
     const std::string letters = "\xE0\xC0\xE1\xC1\xB8\xA8*?|\n";
     const auto randomText = [&](std::size_t maxLength) {
         std::string text(random() % (maxLength + 1), ' ');
@@ -57,7 +57,7 @@ TEST(SearchText, FindsWhatTheItemByItemSearchFinds) {
 }
 
 // The edges of the whole-text search: a pattern that ends the text, or ends an item at its CR,
-// one-byte patterns, ё and Ё (upper-cased to the same byte), and a mask whose trailing star
+// one-byte patterns, ё and Ё (upper-cased to the same byte), and a wildcard pattern whose trailing star
 // takes the rest of a long item.
 TEST(SearchText, FindsPatternsAtTheEdgesOfItemsAndText) {
     const std::string longItem = "\xEA\xEE\xF2" + std::string(100, '\xE0');  // кот, then а a hundred times

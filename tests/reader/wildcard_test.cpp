@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "reader/letter_case.h"
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 namespace tarvik {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Case is ignored both ways; е and ё are different letters.
                     MatchCase{u"ЁЖИК", u"*ёж*", true}, MatchCase{u"ежик", u"*ЁЖ*", false},
                     MatchCase{u"Straße", u"STRASSE", false},
-                    // The text's own '*' and '?' are plain characters; the pattern's are always masks.
+                    // The text's own '*' and '?' are plain characters; the pattern's are always wildcards.
                     MatchCase{u"a*b", u"a?b", true}, MatchCase{u"a?b", u"a*b", true},
                     MatchCase{u"ab", u"a?b", false},
                     // Whole text against whole pattern.
@@ -104,7 +104,7 @@ TEST(WildcardMatch, AgreesWithTheReferenceOnEverySmallCase) {
         for (const std::u16string& text : texts) {
             const bool expected = ReferenceMatch(text, pattern);
             ASSERT_EQ(WildcardMatch(text, pattern), expected) << Utf16ToUtf8(text) << " ~ " << bytePattern;
-            ASSERT_EQ(MaskMatch(Utf16ToUtf8(text), bytePattern), expected)
+            ASSERT_EQ(ByteWildcardMatch(Utf16ToUtf8(text), bytePattern), expected)
                 << Utf16ToUtf8(text) << " ~ " << bytePattern;
         }
     }

@@ -303,20 +303,20 @@ private slots:
 
     // The program itself: a second start while the first runs ends at once with exit code 0.
     void aSecondStartOfTheProgramEndsAtOnce() {
-        const QString program = QStringLiteral(TARVIK_PROGRAM);
+        const QString executable = QStringLiteral(TARVIK_PROGRAM);
         QTemporaryDir runtime;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess first;
         first.setProcessEnvironment(environment);
-        first.start(program);
+        first.start(executable);
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath("tarvik.socket")), 10000);
 
         QProcess second;
         second.setProcessEnvironment(environment);
-        second.start(program);
+        second.start(executable);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);

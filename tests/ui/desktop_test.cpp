@@ -352,7 +352,7 @@ private slots:
     void searchDialogWaysOut() {
         QFETCH(QString, way);
         QFETCH(int, result);
-        tarvik::ui::SearchDialog dialog(nullptr);
+        tarvik::ui::QtSearchDialog dialog(nullptr);
         bool refused = false;
         tarvik::test::WhenModal([&](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>("PatternEdit");
@@ -470,7 +470,7 @@ private slots:
             QVERIFY(reader->Open(0));
             window = std::move(reader);
         } else if (kind == "search") {
-            window = std::make_unique<tarvik::ui::SearchDialog>(nullptr);
+            window = std::make_unique<tarvik::ui::QtSearchDialog>(nullptr);
         } else if (kind == "hits") {
             session.SetCatalogue(catalogue);
             window = std::make_unique<SearchHitsWindow>(

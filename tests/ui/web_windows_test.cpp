@@ -464,25 +464,25 @@ private slots:
     void theCatalogueOpensEachWindow() {
         QFETCH(int, tag);
         QFETCH(QString, window);
-        tarvik::ui::CatalogueWindow catalogue(session, site->Url());
-        QVERIFY(catalogue.ShowCatalogue(Catalogue()));
-        catalogue.show();
-        QVERIFY(QTest::qWaitForWindowActive(&catalogue));
+        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
+        catalogueWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&catalogueWindow));
         QPointer<QWidget> opened;
         QString name;
         bool overTheCatalogue = false;
         tarvik::test::WhenModal([&](QWidget* modal) {
             opened = modal;
             name = modal->objectName();
-            overTheCatalogue = modal->parentWidget() == &catalogue && modal->isModal();
+            overTheCatalogue = modal->parentWidget() == &catalogueWindow && modal->isModal();
             modal->close();
             return true;
         });
-        ActionTagged(catalogue.Menu(), tag)->trigger();
+        ActionTagged(catalogueWindow.Menu(), tag)->trigger();
         QCOMPARE(name, window);
         QVERIFY(overTheCatalogue);
         QVERIFY(opened.isNull());
-        QCOMPARE(catalogue.focusWidget(), catalogue.BaseList());
+        QCOMPARE(catalogueWindow.focusWidget(), catalogueWindow.BaseList());
     }
 
     // A size chosen online stays there: the reader's stored size and the reader's view keep theirs.
@@ -490,9 +490,9 @@ private slots:
         QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Tarvik");
         stored.setValue("FontSize", 4);
         stored.sync();
-        tarvik::ui::CatalogueWindow catalogue(session, site->Url());
-        QVERIFY(catalogue.ShowCatalogue(Catalogue()));
-        catalogue.show();
+        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
+        catalogueWindow.show();
         tarvik::test::WhenModal([](QWidget* modal) {
             auto* online = qobject_cast<OnlineWindow*>(modal);
             if (!online) return false;
@@ -500,7 +500,7 @@ private slots:
             online->close();
             return true;
         });
-        ActionTagged(catalogue.Menu(), tarvik::ui::CatalogueWindow::OnlineTag)->trigger();
+        ActionTagged(catalogueWindow.Menu(), tarvik::ui::CatalogueWindow::OnlineTag)->trigger();
         stored.sync();
         QCOMPARE(stored.value("FontSize").toInt(), 4);
 
@@ -512,7 +512,7 @@ private slots:
             reader->close();
             return true;
         });
-        catalogue.OpenSelectedBase();
+        catalogueWindow.OpenSelectedBase();
         QCOMPARE(readerLevel, 4);
     }
 

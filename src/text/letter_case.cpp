@@ -1,4 +1,4 @@
-#include "reader/letter_case.h"
+#include "text/letter_case.h"
 
 namespace tarvik {
 namespace {

@@ -1,11 +1,11 @@
-#include "reader/ansi.h"
+#include "text/ansi.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "reader/letter_case.h"
+#include "text/letter_case.h"
 
 namespace tarvik {
 namespace {
