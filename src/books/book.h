@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+// A book made of bases, one part each, as the book writers take it. Every string is UTF-8:
+// the caller has decoded the bases and filtered their words already. Titles are plain text.
+struct BookPart {
+    std::string Id;                  // the base's id, e.g. "tales"
+    std::string Title;               // the base's name
+    std::string DescriptionHtml;     // the base's description page: an HTML fragment, may carry any markup
+    bool Html = false;               // items are HTML fragments; else plain text with '|' for line breaks
+    bool Heading = false;            // an item's first line is its heading (item_content.h tells the rule)
+    std::vector<std::string> Items;  // in stored order
+};
+
+struct Book {
+    std::string Title;
+    std::string Date;  // from a base header, "13.12.2026" style or empty; never the clock
+    std::vector<BookPart> Parts;
+};
+
+}  // namespace tarvik
