@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 #include "web/html_view.h"
 #include "web/product.h"
@@ -31,40 +30,23 @@ QString VersionText(const QString& digits) {
 
 }  // namespace
 
-AboutWindow::AboutWindow(const QUrl& site, QWidget* parent) : QDialog(parent) {
-    setObjectName("AboutWindow");
-    setWindowTitle(QStringLiteral("О программе"));
+AboutWindow::AboutWindow(const QUrl& site, QWidget* parent)
+    : PageWindow("AboutWindow", QStringLiteral("О программе"), new HtmlView(HtmlView::Kind::ReaderPages),
+                 QSize(420, 560), parent) {
     setFont(widgets::WindowFont());
-
-    auto* keys = new widgets::SoftKeyBar(this);
-    keys->SetLeftKey(QStringLiteral("Ok"));
-    connect(keys, &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
+    Keys()->SetLeftKey(QStringLiteral("Ok"));
+    connect(Keys(), &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
 
     QWidget* panel = widgets::MakeTitlePanel(QStringLiteral(":/FORM2_IMAGELIST1"), QString(),
                                              QStringLiteral("VersionLabel"), 58, this);
-    view_ = new HtmlView(HtmlView::Kind::ReaderPages, this);
-
-    auto* layout = widgets::EdgeToEdgeColumn(this);
-    layout->addWidget(panel);
-    layout->addWidget(view_, 1);
-    layout->addWidget(keys);
-    resize(420, 560);
-    widgets::CentreOnParent(this);
-
-    view_->ShowHtml(AboutPage(site).toStdU16String());
-    view_->setFocus();
-    // Whatever holds the focus, Esc and Enter close the window as "Ok" does.
-    for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+    AddPanel(panel);
+    View()->ShowHtml(AboutPage(site).toStdU16String());
+    // Whatever holds the focus, Enter closes the window as "Ok" does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QDialog::accept);
     auto* version = panel->findChild<QLabel*>(QStringLiteral("VersionLabel"));
     version->setText(VersionText(QString::fromLatin1(kProgramVersionDigits)));
     version->resize(version->sizeHint());
 }
-
-// The view, the costly part with its own renderer, goes first.
-AboutWindow::~AboutWindow() { delete view_; }
-
-// A close request ends the window as "Ok" does, with result 1.
-void AboutWindow::reject() { accept(); }
 
 }  // namespace tarvik::web

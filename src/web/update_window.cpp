@@ -1,13 +1,8 @@
 #include "web/update_window.h"
 
-#include <QCloseEvent>
-#include <QShortcut>
-#include <QVBoxLayout>
-
 #include "web/html_view.h"
 #include "web/product.h"
 #include "widgets/soft_key_bar.h"
-#include "widgets/window_style.h"
 
 namespace tarvik::web {
 namespace {
@@ -36,37 +31,15 @@ QUrl CheckUrl(const QUrl& site) {
 
 }  // namespace
 
-UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent) : QDialog(parent) {
-    setObjectName("UpdateWindow");
-    setWindowTitle(QStringLiteral("Обновление"));
-
-    auto* keys = new widgets::SoftKeyBar(this);
-    keys->SetLeftKey(QStringLiteral("Ok"));
-    connect(keys, &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
-
-    view_ = new HtmlView(HtmlView::Kind::Browser, this);
-    auto* layout = widgets::EdgeToEdgeColumn(this);
-    layout->addWidget(view_, 1);
-    layout->addWidget(keys);
-    resize(480, 560);
-    widgets::CentreOnParent(this);
-
-    view_->EnableContextMenu();
-    view_->ShowOwnErrorPages(site);
-    view_->ShowHtml(NoticePage(site).toStdU16String());
-    view_->Navigate(CheckUrl(site));
-    view_->setFocus();
-    // Whatever holds the focus, even a page of the site, Esc closes the window as "Ok" does.
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::accept);
-}
-
-// The view, the costly part with its own renderer, goes first.
-UpdateWindow::~UpdateWindow() { delete view_; }
-
-// The close request itself is declined; the window ends as "Ok" ends it.
-void UpdateWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    done(Accepted);
+UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent)
+    : PageWindow("UpdateWindow", QStringLiteral("Обновление"), new HtmlView(HtmlView::Kind::Browser),
+                 QSize(480, 560), parent) {
+    Keys()->SetLeftKey(QStringLiteral("Ok"));
+    connect(Keys(), &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
+    View()->EnableContextMenu();
+    View()->ShowOwnErrorPages(site);
+    View()->ShowHtml(NoticePage(site).toStdU16String());
+    View()->Navigate(CheckUrl(site));
 }
 
 }  // namespace tarvik::web

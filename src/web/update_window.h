@@ -1,30 +1,20 @@
 #pragma once
 
-#include <QDialog>
 #include <QUrl>
 
-namespace tarvik::web {
+#include "web/page_window.h"
 
-class HtmlView;
+namespace tarvik::web {
 
 // Checks for a newer edition: shows a short notice and at once loads the check page of the
 // product's web site, whose answer then takes the notice's place. Only "Ok" below; a close
 // request is declined and ends the window with result 1 instead, as "Ok" does.
-class UpdateWindow final : public QDialog {
+class UpdateWindow final : public PageWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateWindow)
 
 public:
     explicit UpdateWindow(const QUrl& site, QWidget* parent = nullptr);
-    ~UpdateWindow() override;
-
-    HtmlView* View() const { return view_; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    HtmlView* view_;
 };
 
 }  // namespace tarvik::web
