@@ -9,11 +9,11 @@
 
 #include "base/catalogue.h"
 #include "base/file_reader.h"
-#include "base/fixtures.h"
 #include "base/image_end.h"
 #include "base/item_loading.h"
 #include "base/record.h"
 #include "fuzz_support.h"
+#include "support/fixtures.h"
 
 namespace tarvik::fuzz {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "base/catalogue.h"
 #include "base/item_loading.h"
-#include "doubles.h"
 #include "fuzz_support.h"
 #include "reader/html_to_text.h"
 #include "reader/page_renderer.h"
 #include "reader/reader.h"
+#include "support/doubles.h"
 #include "text/ansi.h"
 #include "text/cp1251.h"
 

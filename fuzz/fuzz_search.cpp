@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "base/catalogue.h"
-#include "doubles.h"
 #include "fuzz_support.h"
 #include "reader/item_search.h"
 #include "reader/reader.h"
 #include "reader/wildcard.h"
 #include "reference_match.h"
+#include "support/doubles.h"
 #include "text/ansi.h"
 #include "text/letter_case.h"
 

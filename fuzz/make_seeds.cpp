@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "base/crafted_streams.h"
-#include "base/fixtures.h"
 #include "base/record_writer.h"
 #include "cli/base_source.h"
 #include "reader/description_page.h"
 #include "reader/obscene_filter.h"
 #include "reader/page_renderer.h"
+#include "support/crafted_streams.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fixtures.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

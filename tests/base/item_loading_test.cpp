@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "base/fixtures.h"
+#include "support/fixtures.h"
 #include "text/lines.h"
 
 namespace tarvik {

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "base/catalogue.h"
-#include "base/fixtures.h"
 #include "base/item_loading.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/crafted_streams.h"
-#include "base/fixtures.h"
+#include "support/crafted_streams.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "base/fixtures.h"
 #include "cli/run_tool.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

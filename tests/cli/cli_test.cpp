@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "base/catalogue.h"
-#include "base/fixtures.h"
 #include "base/item_loading.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/run_tool.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/fixtures.h"
 #include "cli/run_tool.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "base/fixtures.h"
 #include "cli/run_tool.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

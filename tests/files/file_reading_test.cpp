@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "base/fixtures.h"
 #include "files/file_error.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/fixtures.h"
 #include "files/file_error.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

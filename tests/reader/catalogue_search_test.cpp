@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fixtures.h"
 #include "reader/page_renderer.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
 
-std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+using test::Cp1251;
 std::u16string Utf16(std::string_view utf8) { return *Utf8ToUtf16(utf8); }
 
 class CatalogueSearchTest : public testing::Test {

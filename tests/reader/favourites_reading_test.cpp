@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "doubles.h"
 #include "reader/html_to_text.h"
 #include "reader/page_renderer.h"
 #include "reader/reader.h"
+#include "support/doubles.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
 
-std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+using test::Cp1251;
 
 class FavouritesReadingTest : public testing::Test {
 protected:

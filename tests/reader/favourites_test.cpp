@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "base/fixtures.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
 
-std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+using test::Cp1251;
 
 struct ParseCase {
     std::string what;

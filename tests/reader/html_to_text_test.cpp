@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "allocation_limit.h"
-#include "doubles.h"
+#include "support/allocation_limit.h"
+#include "support/doubles.h"
 #include "text/utf8.h"
 
 namespace tarvik {

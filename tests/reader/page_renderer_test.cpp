@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fixtures.h"
 #include "reader/description_page.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -13,7 +13,7 @@ namespace {
 const std::u16string kNight = u"<html><body bgcolor=\"black\" text=#00FF00>";
 
 // The base texts of the tests, written as UTF-8 and stored in code page 1251.
-std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+using test::Cp1251;
 
 struct TextPageCase {
     bool Night;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "doubles.h"
+#include "support/doubles.h"
 
 namespace tarvik {
 namespace {

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "allocation_limit.h"
-#include "doubles.h"
 #include "reader/html_to_text.h"
 #include "reader/page_renderer.h"
+#include "support/allocation_limit.h"
+#include "support/doubles.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
 
-std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+using test::Cp1251;
 
 // A reader over items (UTF-8 here, stored in code page 1251) shown in the given order.
 class ReaderTest : public testing::Test {

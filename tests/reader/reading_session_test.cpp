@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fixtures.h"
-#include "doubles.h"
 #include "reader/html_to_text.h"
+#include "support/doubles.h"
+#include "support/fixtures.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
 namespace tarvik {
 namespace {
 
-std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
+using test::Cp1251;
 
 // A session over a folder of two bases, "tales" of eight items and "rude" of two, "obscene".
 class ReadingSessionTest : public testing::Test {

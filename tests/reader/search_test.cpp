@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
-#include "doubles.h"
 #include "reader/item_search.h"
 #include "reader/wildcard.h"
+#include "support/doubles.h"
 #include "text/ansi.h"
 
 namespace tarvik {

@@ -17,14 +17,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
+#include "support/fixtures.h"
+#include "support/window_test_support.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/single_instance.h"
-#include "ui_test_support.h"
 #include "web/html_view.h"
 
 using tarvik::ui::CatalogueWindow;

@@ -20,15 +20,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
+#include "support/fixtures.h"
+#include "support/window_test_support.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
 #include "ui/search_hits_window.h"
-#include "ui_test_support.h"
 #include "web/about_window.h"
 #include "web/html_view.h"
 #include "web/online_window.h"

@@ -3,17 +3,17 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include "allocation_limit.h"
-#include "base/fixtures.h"
 #include "reader/page_renderer.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
+#include "support/allocation_limit.h"
+#include "support/fixtures.h"
+#include "support/window_test_support.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_hits_window.h"
-#include "ui_test_support.h"
 
 using tarvik::ui::ReaderWindow;
 

@@ -10,22 +10,17 @@
 #include <QtTest>
 #include <functional>
 
-#include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
+#include "support/fixtures.h"
+#include "support/window_test_support.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
-#include "ui_test_support.h"
 #include "web/html_view.h"
 
 using tarvik::ui::ReaderWindow;
 
-namespace {
-
-// Items written in Russian, stored in code page 1251.
-std::string Cp(const QString& text) { return *tarvik::EncodeCp1251(text.toStdU16String()); }
-
-}  // namespace
+using tarvik::test::Cp1251;
 
 class ReaderWindowTest : public QObject {
     Q_OBJECT
@@ -38,10 +33,10 @@ private slots:
             dir.path() / "a_five.trv",
             MakeBase("a_five", {"one", "two|second line", "three", "four", "five"}, "noshuffle"));
         tarvik::test::WriteFile(dir.path() / "b_single.trv", MakeBase("b_single", {"the only one"}));
-        tarvik::test::WriteFile(
-            dir.path() / "c_search.trv",
-            MakeRecord({"id=c_search", "name=Search", "options=noshuffle,obscene"},
-                       {Cp("кот и пёс"), Cp("собака"), Cp("котлета"), Cp("КОТ"), Cp("ёж")}));
+        tarvik::test::WriteFile(dir.path() / "c_search.trv",
+                                MakeRecord({"id=c_search", "name=Search", "options=noshuffle,obscene"},
+                                           {Cp1251("кот и пёс"), Cp1251("собака"), Cp1251("котлета"),
+                                            Cp1251("КОТ"), Cp1251("ёж")}));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 3);
     }

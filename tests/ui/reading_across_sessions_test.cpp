@@ -9,16 +9,16 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "base/fixtures.h"
-#include "reader/doubles.h"
 #include "reader/program_state.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
+#include "support/doubles.h"
+#include "support/fixtures.h"
+#include "support/window_test_support.h"
 #include "text/cp1251.h"
 #include "ui/catalogue_window.h"
 #include "ui/reader_window.h"
 #include "ui/search_hits_window.h"
-#include "ui_test_support.h"
 #include "web/html_view.h"
 
 using tarvik::ui::CatalogueWindow;
@@ -27,7 +27,7 @@ using tarvik::ui::SearchHitsWindow;
 
 namespace {
 
-std::string Cp(const QString& text) { return *tarvik::EncodeCp1251(text.toStdU16String()); }
+using tarvik::test::Cp1251;
 
 QStringList Rows(QListWidget* list) {
     QStringList rows;
@@ -57,11 +57,12 @@ private slots:
     void init() {
         dir = std::make_unique<tarvik::test::TempDir>();
         using tarvik::test::MakeBase;
-        tarvik::test::WriteFile(dir->path() / "a.trv",
-                                MakeBase("a", {Cp("Кот спит"), Cp("пёс"), Cp("кит|и кот")}, "noshuffle"));
-        tarvik::test::WriteFile(dir->path() / "h.trv", MakeBase("h", {"<b>bold</b>", Cp("нет")}, "html"));
+        tarvik::test::WriteFile(
+            dir->path() / "a.trv",
+            MakeBase("a", {Cp1251("Кот спит"), Cp1251("пёс"), Cp1251("кит|и кот")}, "noshuffle"));
+        tarvik::test::WriteFile(dir->path() / "h.trv", MakeBase("h", {"<b>bold</b>", Cp1251("нет")}, "html"));
         tarvik::test::WriteFile(dir->path() / "s.trv",
-                                MakeBase("s", {"1", "2", "3", "4", "5", "6", Cp("КОТЫ")}));
+                                MakeBase("s", {"1", "2", "3", "4", "5", "6", Cp1251("КОТЫ")}));
         catalogue = tarvik::CatalogueFromFolder(dir->path());
         QCOMPARE(catalogue.Count(), 3);
         program = std::make_unique<tarvik::ProgramState>();
@@ -126,7 +127,7 @@ private slots:
 
     // The text travels with the favourite: its base can go, it still reads, as plain text.
     void aFavouriteWhoseBaseWasRemovedStillReads() {
-        QVERIFY(kept->Toggle({"gone", Cp("Старый <текст>|в две строки")}));
+        QVERIFY(kept->Toggle({"gone", Cp1251("Старый <текст>|в две строки")}));
         QVERIFY(kept->Toggle({"h", "<b>bold</b>"}));
         session->SetCatalogue(catalogue);
         ReaderWindow reader(*session, nullptr);
@@ -165,7 +166,7 @@ private slots:
 
     // Under the row "Избранное", a base the user adds is still the row selected.
     void aBaseAddedUnderTheFavouritesIsSelected() {
-        QVERIFY(kept->Toggle({"a", Cp("пёс")}));
+        QVERIFY(kept->Toggle({"a", Cp1251("пёс")}));
         const std::filesystem::path user = dir->path() / "user";
         tarvik::test::WriteFile(dir->path() / "new.trv", tarvik::test::MakeBase("b_new", {"x"}));
         CatalogueWindow window(*session, QUrl());
@@ -299,7 +300,8 @@ private slots:
 
     // In stars mode, as the next reader would load it, the list stars what its pages would.
     void theListOfHitsStarsCoarseWordsInStarsMode() {
-        tarvik::test::WriteFile(dir->path() / "r.trv", tarvik::test::MakeBase("r", {Cp("Ну блять, кот!")}));
+        tarvik::test::WriteFile(dir->path() / "r.trv",
+                                tarvik::test::MakeBase("r", {Cp1251("Ну блять, кот!")}));
         const tarvik::BaseCatalogue withCoarse = tarvik::CatalogueFromFolder(dir->path());
         store.Write("AntiMat", 1);
         CatalogueWindow window(*session, QUrl());

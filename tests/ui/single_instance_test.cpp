@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui_test_support.h"
+#include "support/window_test_support.h"
 
 using tarvik::ui::SingleInstance;
 

@@ -1,4 +1,4 @@
-#include "base/fixtures.h"
+#include "support/fixtures.h"
 
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "base/record_writer.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
 
 namespace tarvik::test {
 namespace {
@@ -73,6 +75,8 @@ std::string MakeRawRecord(std::uint32_t recordSize, std::uint32_t headerSize, st
     Put(record, 12, unpackedSize, 4);
     return record + headerText + stream;
 }
+
+std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
 
 std::string Compress(const std::string& text) {
     uLongf size = compressBound(text.size());

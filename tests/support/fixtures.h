@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // AddressSanitizer reserves terabytes of address space, so a cap on it cannot be tested there.
@@ -47,6 +48,9 @@ private:
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Texts of the tests are written in UTF-8 and stored, as bases store them, in code page 1251.
+std::string Cp1251(std::string_view utf8);
 std::string ReadFile(const std::filesystem::path& path);
 
 // A sound record as the writers make it, header lines and items in code page 1251.

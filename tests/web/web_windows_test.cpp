@@ -14,13 +14,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "base/fixtures.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
+#include "support/fixtures.h"
+#include "support/window_test_support.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
-#include "ui_test_support.h"
 #include "web/about_window.h"
 #include "web/html_view.h"
 #include "web/online_window.h"
@@ -145,7 +145,10 @@ QString UpdateNotice(const QString& site) {
 const QString kOnlineNotice =
     "Сейчас будет произведена попытка подключиться к интернету...\n"
     "Если загрузка не происходит, проверьте настройки соединения.";
-const QString kCheckRequest = "GET /check.php?id=desktop&base=20090324&app=084 HTTP/1.1";
+// The version's digits as the check page takes them: "084" for 0.84.
+const QString kVersionDigits = QString(TARVIK_VERSION).remove('.');
+const QString kCheckPage = "/check.php?id=desktop&base=20090324&app=" + kVersionDigits;
+const QString kCheckRequest = "GET " + kCheckPage + " HTTP/1.1";
 const QString kStartRequest = "GET /online/ HTTP/1.1";
 
 }  // namespace
@@ -199,7 +202,7 @@ private slots:
     void aboutShowsNameVersionAndItsPage() {
         AboutWindow window(site->Url());
         window.show();
-        QCOMPARE(window.findChild<QLabel*>("VersionLabel")->text(), QString("Version 0.84"));
+        QCOMPARE(window.findChild<QLabel*>("VersionLabel")->text(), QString("Version " TARVIK_VERSION));
         QCOMPARE(window.findChild<QLabel*>("TitleLabel")->text(), QString("Тарвик"));
         const QPixmap logo = window.findChild<QLabel*>("LogoImage")->pixmap();
         QCOMPARE(logo.size(), QSize(40, 55));
@@ -291,8 +294,8 @@ private slots:
         QCOMPARE(tarvik::test::ShownText(window.View()), UpdateNotice(site->Address()));
 
         site->Answer();
-        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()),
-                                  QString("Ответ сайта: /check.php?id=desktop&base=20090324&app=084"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tarvik::test::ShownText(window.View()), "Ответ сайта: " + kCheckPage,
+                                  10000);
         QCOMPARE(site->requests, QStringList{kCheckRequest});
     }
 
@@ -418,8 +421,7 @@ private slots:
     void withNoSiteTheWindowsShowOurOwnPage_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("target");
-        QTest::newRow("update") << "update"
-                                << "/check.php?id=desktop&base=20090324&app=084";
+        QTest::newRow("update") << "update" << kCheckPage;
         QTest::newRow("online") << "online"
                                 << "/online/";
     }

@@ -1,4 +1,4 @@
-#include "allocation_limit.h"
+#include "support/allocation_limit.h"
 
 #include <atomic>
 #include <cstdlib>

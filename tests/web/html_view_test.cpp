@@ -8,7 +8,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-#include "ui_test_support.h"
+#include "support/window_test_support.h"
 
 using tarvik::web::HtmlView;
 

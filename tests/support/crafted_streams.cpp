@@ -1,4 +1,4 @@
-#include "base/crafted_streams.h"
+#include "support/crafted_streams.h"
 
 #include <zlib.h>
 
