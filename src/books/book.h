@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace tarvik {
+
+// How a stored item is written.
+struct ItemForm {
+    bool Html = false;     // an HTML fragment; else plain text with '|' for line breaks
+    bool Heading = false;  // its first line is its heading (item_content.h tells the rule)
+};
 
 // A book made of bases, one part each, as the book writers take it. Every string is UTF-8:
 // the caller has decoded the bases and filtered their words already. Titles are plain text.
@@ -14,6 +21,13 @@ struct BookPart {
     bool Html = false;               // items are HTML fragments; else plain text with '|' for line breaks
     bool Heading = false;            // an item's first line is its heading (item_content.h tells the rule)
     std::vector<std::string> Items;  // in stored order
+    // Where the items differ in form, as favourites from bases of different options do: the form
+    // of each item. Empty when every item has the form Html and Heading give.
+    std::vector<ItemForm> ItemForms = {};
+
+    ItemForm FormOf(std::size_t item) const {
+        return item < ItemForms.size() ? ItemForms[item] : ItemForm{Html, Heading};
+    }
 };
 
 struct Book {

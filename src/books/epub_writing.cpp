@@ -68,8 +68,8 @@ std::string XhtmlDocument(std::string_view title, std::string_view body) {
     return document;
 }
 
-std::string ItemXhtml(const BookPart& part, std::string_view item) {
-    const ItemContent content = ReadItem(item, part.Html, part.Heading);
+std::string ItemXhtml(ItemForm form, std::string_view item) {
+    const ItemContent content = ReadItem(item, form.Html, form.Heading);
     std::string xhtml = "<div class=\"item\">";
     if (!content.Heading.empty()) {
         xhtml += "<h2>";
@@ -95,7 +95,7 @@ std::vector<PartFile> SplitPart(const BookPart& part, std::size_t partNumber) {
         }
         if (file->FirstItem == 0) file->FirstItem = i + 1;
         file->LastItem = i + 1;
-        file->Body += ItemXhtml(part, part.Items[i]);
+        file->Body += ItemXhtml(part.FormOf(i), part.Items[i]);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].Name = "part-" + std::to_string(partNumber);

@@ -49,8 +49,8 @@ void AppendTitle(std::string& out, std::string_view text) {
     out += "</p></title>\n";
 }
 
-void AppendItem(std::string& out, const BookPart& part, std::string_view item) {
-    const ItemContent content = ReadItem(item, part.Html, part.Heading);
+void AppendItem(std::string& out, ItemForm form, std::string_view item) {
+    const ItemContent content = ReadItem(item, form.Html, form.Heading);
     out += "<section>\n";
     if (!content.Heading.empty()) {
         // The heading is one line of phrasing content.
@@ -72,7 +72,7 @@ void AppendPart(std::string& out, const BookPart& part) {
     } else if (part.Items.empty()) {
         out += "<empty-line/>\n";
     }
-    for (const std::string& item : part.Items) AppendItem(out, part, item);
+    for (std::size_t i = 0; i < part.Items.size(); ++i) AppendItem(out, part.FormOf(i), part.Items[i]);
     out += "</section>\n";
 }
 

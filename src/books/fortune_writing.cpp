@@ -24,10 +24,10 @@ bool WouldEndAnItem(std::string_view line) {
 }
 
 // The item's text, each line ending in '\n'; empty when nothing shows.
-std::string ItemText(const BookPart& part, std::string_view item, bool& keptWhole) {
+std::string ItemText(ItemForm form, std::string_view item, bool& keptWhole) {
     std::vector<std::string> lines;
-    if (part.Html) {
-        const ItemContent content = ReadItem(item, true, part.Heading);
+    if (form.Html) {
+        const ItemContent content = ReadItem(item, true, form.Heading);
         std::string heading;
         for (const TextLine& line : SplitIntoLines(content.Heading)) heading += LineText(line);
         if (!heading.empty()) lines.push_back(std::move(heading));
@@ -70,9 +70,9 @@ FortuneExport WriteFortune(const Book& book) {
     std::uint32_t shortest = std::numeric_limits<std::uint32_t>::max();
     constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max();
     for (const BookPart& part : book.Parts) {
-        for (const std::string& item : part.Items) {
+        for (std::size_t i = 0; i < part.Items.size(); ++i) {
             bool keptWhole = false;
-            const std::string text = ItemText(part, item, keptWhole);
+            const std::string text = ItemText(part.FormOf(i), part.Items[i], keptWhole);
             if (text.empty() || text.size() + 2 > kLimit - fortune.Text.size()) continue;
             fortune.Text += text;
             fortune.Text += "%\n";

@@ -1,0 +1,176 @@
+#include "reader/book_export.h"
+
+#include <new>
+#include <tuple>
+
+#include "base/header.h"
+#include "books/book_metadata.h"
+#include "books/epub_writing.h"
+#include "books/fb2_writing.h"
+#include "books/fortune_writing.h"
+#include "reader/description_page.h"
+#include "reader/favourites_reading.h"
+#include "reader/obscene_filter.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
+
+namespace tarvik {
+namespace {
+
+// A book of more bases is named after this many of them.
+constexpr std::size_t kNamesInTitle = 3;
+
+bool Starred(BookFilter filter) { return filter != BookFilter::None; }
+
+// Text of a page as the reader's filter shows it, in UTF-8.
+std::string Filtered(std::u16string text, BookFilter filter) {
+    if (Starred(filter)) MaskObsceneText(text);
+    return Utf16ToUtf8(text);
+}
+
+// A stored item as filter leaves it, in UTF-8: decoded and starred as the reader does before
+// building its page, markup and all. Nothing when filter is Clean and stars would change it.
+std::optional<std::string> FilteredItem(std::string_view item, BookFilter filter) {
+    if (filter == BookFilter::None) return Cp1251ToUtf8(item);
+    std::u16string text = DecodeBaseText(item);
+    if (filter == BookFilter::Stars) {
+        MaskObsceneText(text);
+    } else {
+        std::u16string starred = text;
+        MaskObsceneText(starred);
+        if (starred != text) return std::nullopt;
+    }
+    return Utf16ToUtf8(text);
+}
+
+std::string DescriptionHtml(std::string_view header, BookFilter filter) {
+    return Filtered(BuildDescriptionPage(header, u' '), filter);
+}
+
+BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter filter) {
+    BookPart part;
+    part.Id = Cp1251ToUtf8(base.Id);
+    // The description page opens with the name: starred alike, the writers know it for the title.
+    part.Title = Filtered(DecodeBaseText(base.Name), filter);
+    part.DescriptionHtml = DescriptionHtml(base.HeaderText, filter);
+    part.Html = HasOption(base.HeaderText, "html");
+    part.Heading = HasOption(base.HeaderText, "header");
+    part.Items.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (std::optional<std::string> item = FilteredItem(items[i], filter))
+            part.Items.push_back(std::move(*item));
+    }
+    return part;
+}
+
+std::string TitleOfParts(const std::vector<BookPart>& parts) {
+    std::string title;
+    for (std::size_t i = 0; i < parts.size() && i < kNamesInTitle; ++i) {
+        if (i > 0) title += ", ";
+        title += parts[i].Title.empty() ? parts[i].Id : parts[i].Title;
+    }
+    if (parts.size() > kNamesInTitle) title += "…";
+    return title;
+}
+
+// The newest date the headers give, as written there; the first header's date when none reads
+// as one. REQUIRES: indexes is not empty.
+std::string NewestDate(const BaseCatalogue& catalogue, const std::vector<int>& indexes) {
+    const auto dateOf = [&](int index) {
+        return Cp1251ToUtf8(HeaderValue(catalogue.Bases[index].HeaderText, "date"));
+    };
+    const auto key = [](const BookDate& d) { return std::make_tuple(d.Year, d.Month, d.Day); };
+    std::string newest = dateOf(indexes.front());
+    std::optional<BookDate> newestDate = ParseBookDate(newest);
+    for (const int index : indexes) {
+        std::string text = dateOf(index);
+        const std::optional<BookDate> date = ParseBookDate(text);
+        if (date && (!newestDate || key(*date) > key(*newestDate))) {
+            newestDate = date;
+            newest = std::move(text);
+        }
+    }
+    return newest;
+}
+
+}  // namespace
+
+std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vector<int>& indexes,
+                                BookFilter filter, BookFailure* failed) {
+    Book book;
+    for (const int index : indexes) {
+        const TOneBase& base = catalogue.Bases[index];
+        LoadFailure failure;
+        try {
+            const std::optional<BaseItems> items = LoadBaseItems(catalogue, index, &failure);
+            if (items) {
+                book.Parts.push_back(PartOfBase(base, *items, filter));
+                continue;
+            }
+        } catch (const std::bad_alloc&) {
+            failure = LoadFailure{LoadFailure::TooLarge, base.SourcePath};
+        }
+        if (failed) *failed = BookFailure{index, failure};
+        return std::nullopt;
+    }
+    book.Title = TitleOfParts(book.Parts);
+    if (!indexes.empty()) book.Date = NewestDate(catalogue, indexes);
+    return book;
+}
+
+std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue,
+                                     const std::string& date, BookFilter filter) {
+    try {
+        const FavouritesReading reading = ReadFavourites(favourites, catalogue, date);
+        BookPart part;
+        part.Id = "favourites";
+        part.Title = Cp1251ToUtf8(HeaderValue(reading.PageHeader, "name"));
+        part.DescriptionHtml = DescriptionHtml(reading.PageHeader, filter);
+        for (std::size_t i = 0; i < favourites.size(); ++i) {
+            std::optional<std::string> item = FilteredItem(favourites[i].Item, filter);
+            if (!item) continue;
+            part.Items.push_back(std::move(*item));
+            const std::string& header = reading.ItemHeaders[i];
+            part.ItemForms.push_back(ItemForm{HasOption(header, "html"), HasOption(header, "header")});
+        }
+        Book book{part.Title, date, {}};
+        book.Parts.push_back(std::move(part));
+        return book;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<BookFormat> BookFormatNamed(std::string_view name) {
+    if (name == "epub") return BookFormat::Epub;
+    if (name == "fb2") return BookFormat::Fb2;
+    if (name == "fortune") return BookFormat::Fortune;
+    return std::nullopt;
+}
+
+std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format) {
+    try {
+        WrittenBook written;
+        switch (format) {
+            case BookFormat::Epub:
+                written.Bytes = WriteEpub(book);
+                if (written.Bytes.empty()) return std::nullopt;
+                break;
+            case BookFormat::Fb2:
+                written.Bytes = WriteFb2(book);
+                break;
+            case BookFormat::Fortune: {
+                FortuneExport fortune = WriteFortune(book);
+                written.Bytes = std::move(fortune.Text);
+                written.Index = std::move(fortune.Index);
+                written.KeptWhole = fortune.KeptWhole;
+                break;
+            }
+        }
+        return written;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace tarvik

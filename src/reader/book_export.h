@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/catalogue.h"
+#include "base/item_loading.h"
+#include "books/book.h"
+#include "reader/favourites.h"
+
+namespace tarvik {
+
+// The words a book keeps, as the reader's filter shows them.
+enum class BookFilter {
+    None,   // every item as stored
+    Stars,  // coarse words starred, as in the reader's "Звездочки" mode
+    Clean,  // only the items that stars would leave as they are; description pages starred
+};
+
+// Why a book of bases could not be made: the base that failed to load, and why.
+struct BookFailure {
+    int BaseIndex = -1;
+    LoadFailure Load;
+};
+
+// A book of the bases at indexes of catalogue, one part each, in the order given: the part's
+// title is the base's name, its description the reader's description page, its items in stored
+// order, in the form the header's options "html" and "header" give. The book takes the name of
+// its one base, or for several the first names joined, and the newest date of their headers.
+// Nothing, and why in failed when given, when a base fails to load or memory runs short.
+// REQUIRES: every index is an entry of catalogue.
+std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vector<int>& indexes,
+                                BookFilter filter, BookFailure* failed = nullptr);
+
+// The favourites as a book "Избранное" of one part, as the reader shows them: its description
+// page, then each favourite in the form of its own base in catalogue (plain text when catalogue
+// no longer holds it). date: when the favourites last changed, as bases write theirs. Nothing
+// when memory runs short.
+std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue,
+                                     const std::string& date, BookFilter filter);
+
+enum class BookFormat { Epub, Fb2, Fortune };
+
+// The format called "epub", "fb2" or "fortune"; nothing for any other name.
+std::optional<BookFormat> BookFormatNamed(std::string_view name);
+
+// A book as the files of its format.
+struct WrittenBook {
+    std::string Bytes;
+    std::string Index;          // fortune only: the ".dat" file strfile would make of Bytes
+    std::size_t KeptWhole = 0;  // fortune only: items with a line written apart from a delimiter
+};
+
+// The book in format (epub_writing.h, fb2_writing.h, fortune_writing.h); nothing when memory runs
+// short.
+std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format);
+
+}  // namespace tarvik
