@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "cli/cli_error.h"
+#include "cli/export_command.h"
 #include "cli/help.h"
 #include "cli/inspection_commands.h"
 #include "cli/making_commands.h"
@@ -160,6 +161,22 @@ const std::vector<Command>& Commands() {
          "    them; a line that holds no favourite is left out and counted on stderr\n",
          {{}, 0, 1},
          FavouritesCommand},
+        {"export",
+         "export --to epub|fb2|fortune [PATH...] [--base K] [--favourites]\n"
+         "       [--stars | --clean] -o FILE\n"
+         "    a book to read elsewhere: every base, one part each, or base K alone, or the\n"
+         "    reader's favourites shown with the options of their bases. EPUB 3, FictionBook 2,\n"
+         "    or a fortune file and its index FILE.dat (-o - writes the text alone). --stars\n"
+         "    masks as the reader does; --clean leaves out the items it would mask\n",
+         {{Needed({"to", 0, true}),
+           kBase,
+           {"favourites", 0, false},
+           {"stars", 0, false},
+           {"clean", 0, false},
+           Needed(kOutput)},
+          0,
+          SIZE_MAX},
+         ExportCommand},
     };
     return commands;
 }

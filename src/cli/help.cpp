@@ -5,11 +5,11 @@ namespace {
 
 const char* const kIntroduction =
     "Usage: tarvik-base COMMAND [ARGUMENT...]\n"
-    "Makes and inspects Tarvik bases. PATH is an executable (the bases appended to it, else the\n"
-    "bases of its folder), a folder (its .trv files) or one base file (any file named *.trv).\n"
-    "Several PATHs give their bases one after the other; without PATH the bases are those the\n"
-    "installed reader shows. --base K picks the K-th of them (default 0). Texts are read and\n"
-    "written as UTF-8; -o - writes to standard output.\n"
+    "Makes and inspects Tarvik bases, and makes books of them. PATH is an executable (the bases\n"
+    "appended to it, else the bases of its folder), a folder (its .trv files) or one base file\n"
+    "(any file named *.trv). Several PATHs give their bases one after the other; without PATH\n"
+    "the bases are those the installed reader shows. --base K picks the K-th of them (default\n"
+    "0). Texts are read and written as UTF-8; -o - writes to standard output.\n"
     "\n"
     "Commands:\n";
 
