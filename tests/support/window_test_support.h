@@ -4,7 +4,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "reader/favourites.h"
 #include "reader/platform.h"
+#include "reader/program_state.h"
+#include "reader/reading_session.h"
+#include "ui/qt_platform.h"
 #include "ui/russian_texts.h"
 
 namespace tarvik::web {
@@ -12,6 +16,16 @@ class HtmlView;
 }
 
 namespace tarvik::test {
+
+// What a window test's windows share, as the program's windows do: the run's state, the
+// settings in QSettings and the favourites in the data folder, both in the test's own folders,
+// and the reading session over them.
+struct WindowSession {
+    ProgramState program;
+    ui::QtSettingsStore settings;
+    Favourites favourites{FavouritesPath()};
+    ReadingSession session{program, settings, favourites};
+};
 
 // Runs before QApplication: the page scheme, the sandbox off for root, offscreen windows,
 // and the settings and data files in a fresh folder of their own.

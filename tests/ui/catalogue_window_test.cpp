@@ -41,7 +41,7 @@ QAction* AddBaseAction(const CatalogueWindow& window) {
 
 }  // namespace
 
-class CatalogueWindowTest : public QObject {
+class CatalogueWindowTest : public QObject, private tarvik::test::WindowSession {
     Q_OBJECT
 
 private slots:
@@ -328,10 +328,6 @@ private slots:
 private:
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    tarvik::ProgramState program;
-    tarvik::ui::QtSettingsStore settings;
-    tarvik::Favourites favourites{tarvik::FavouritesPath()};
-    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(CatalogueWindowTest)

@@ -80,7 +80,7 @@ void CollectUnnamed(QAccessibleInterface* node, QStringList& unnamed) {
 
 }  // namespace
 
-class DesktopTest : public QObject {
+class DesktopTest : public QObject, private tarvik::test::WindowSession {
     Q_OBJECT
 
 private slots:
@@ -520,10 +520,6 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    tarvik::ProgramState program;
-    tarvik::ui::QtSettingsStore settings;
-    tarvik::Favourites favourites{tarvik::FavouritesPath()};
-    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(DesktopTest)

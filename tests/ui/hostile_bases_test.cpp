@@ -19,7 +19,7 @@ using tarvik::ui::ReaderWindow;
 
 // Bases made to hurt the reader window: items far longer than a page, memory short on the way
 // to the screen. The window shows what it can, says what it cannot, and goes on.
-class HostileBasesTest : public QObject {
+class HostileBasesTest : public QObject, private tarvik::test::WindowSession {
     Q_OBJECT
 
 private slots:
@@ -110,10 +110,6 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    tarvik::ProgramState program;
-    tarvik::ui::QtSettingsStore settings;
-    tarvik::Favourites favourites{tarvik::FavouritesPath()};
-    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(HostileBasesTest)

@@ -22,7 +22,7 @@ using tarvik::ui::ReaderWindow;
 
 using tarvik::test::Cp1251;
 
-class ReaderWindowTest : public QObject {
+class ReaderWindowTest : public QObject, private tarvik::test::WindowSession {
     Q_OBJECT
 
 private slots:
@@ -266,10 +266,6 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    tarvik::ProgramState program;
-    tarvik::ui::QtSettingsStore settings;
-    tarvik::Favourites favourites{tarvik::FavouritesPath()};
-    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(ReaderWindowTest)

@@ -153,7 +153,7 @@ const QString kStartRequest = "GET /online/ HTTP/1.1";
 
 }  // namespace
 
-class WebWindowsTest : public QObject {
+class WebWindowsTest : public QObject, private tarvik::test::WindowSession {
     Q_OBJECT
 
 private slots:
@@ -537,10 +537,6 @@ private:
     std::unique_ptr<TestSite> site;
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    tarvik::ProgramState program;
-    tarvik::ui::QtSettingsStore settings;
-    tarvik::Favourites favourites{tarvik::FavouritesPath()};
-    tarvik::ReadingSession session{program, settings, favourites};
 };
 
 TARVIK_WINDOW_TEST_MAIN(WebWindowsTest)
