@@ -13,13 +13,14 @@ _tarvik_base_options() {
         text) echo "--base --item --description --night --stars --help" ;;
         find) echo "--base --all --text -c --help" ;;
         random) echo "--base -c -e -f -s -l -n -o -a --stars --seed --help" ;;
+        export) echo "--to --base --favourites --stars --clean -o --output --help" ;;
     esac
 }
 
 _tarvik_base() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="list header items check pack unpack import-fortune append page text find random favourites help"
+    local commands="list header items check pack unpack import-fortune append page text find random favourites export help"
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
         mapfile -t COMPREPLY < <(compgen -W "$commands --help --version" -- "$cur")
@@ -30,8 +31,13 @@ _tarvik_base() {
         [ "$COMP_CWORD" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
         return
     fi
-    # An option's value: a file where one is written, nothing to offer for numbers and words.
+    # An option's value: a file where one is written, the formats a book is written in, nothing to
+    # offer for numbers and words.
     case $prev in
+        --to)
+            [ "$command" = export ] && mapfile -t COMPREPLY < <(compgen -W "epub fb2 fortune" -- "$cur")
+            return
+            ;;
         -o | --output)
             [ "$command" = random ] || mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
