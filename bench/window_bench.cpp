@@ -25,7 +25,7 @@
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
-#include "web/html_view.h"
+#include "widgets/rich_text_view.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ int MeasureOnce(const QString& folder) {
         if (reader) return;
         reader = qobject_cast<tarvik::ui::ReaderWindow*>(QApplication::activeModalWidget());
         if (!reader) return;
-        QObject::connect(reader->View(), &tarvik::web::HtmlView::loadFinished, reader, [&] {
+        QObject::connect(reader->View(), &tarvik::widgets::RichTextView::loadFinished, reader, [&] {
             if (firstPage == 0) {
                 firstPage = clock.nsecsElapsed() / 1e6;
             } else {
@@ -141,7 +141,6 @@ int main(int argc, char** argv) {
     }
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    tarvik::web::HtmlView::RegisterSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));

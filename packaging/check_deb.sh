@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks a built Debian package against the build it came from: it holds exactly what
 # `cmake --install` puts under /usr (manual pages compressed) plus the Debian copyright,
-# changelog and lintian overrides, all under /usr/bin and /usr/share; then installs it with
+# changelog and lintian overrides, all under /usr/bin and /usr/share but the module of the web
+# windows in /usr/lib/tarvik; then installs it with
 # apt and purges it, after which none of its files is left. Needs root (or sudo) for apt.
 #   sh packaging/check_deb.sh BUILD_DIR PACKAGE.deb
 set -eu
@@ -20,8 +21,8 @@ if ! diff -u "$scratch/want" "$scratch/have"; then
     echo "$deb: files differ from the installation (- missing, + extra)" >&2
     exit 1
 fi
-if grep -v -e '^/usr/bin/' -e '^/usr/share/' "$scratch/have"; then
-    echo "$deb: files outside /usr/bin and /usr/share" >&2
+if grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '^/usr/lib/tarvik/tarvik-web\.so$' "$scratch/have"; then
+    echo "$deb: files outside /usr/bin, /usr/share and the web windows' module" >&2
     exit 1
 fi
 
@@ -32,7 +33,7 @@ $sudo apt-get install -y -qq "$(realpath "$deb")" >/dev/null
 /usr/bin/tarvik-base check /usr/share/tarvik/bases >/dev/null
 $sudo apt-get purge -y -qq tarvik >/dev/null
 left=$(while read -r file; do [ ! -e "$file" ] || echo "$file"; done <"$scratch/have")
-if [ -n "$left" ] || [ -e /usr/share/tarvik ] || [ -e /usr/share/doc/tarvik ]; then
+if [ -n "$left" ] || [ -e /usr/share/tarvik ] || [ -e /usr/share/doc/tarvik ] || [ -e /usr/lib/tarvik ]; then
     echo "apt purge tarvik left: $left" >&2
     exit 1
 fi

@@ -20,7 +20,6 @@
 #include "ui/qt_platform.h"
 #include "ui/russian_texts.h"
 #include "ui/single_instance.h"
-#include "web/html_view.h"
 
 namespace {
 
@@ -97,9 +96,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
-    // The engine's sandbox cannot start for root (containers, CI); everyone else keeps it.
+    // The browser engine of the web windows, loaded with their module, cannot start its sandbox
+    // for root (containers, CI); everyone else keeps it. It shares the windows' GL contexts,
+    // which must be said before the application object exists.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    tarvik::web::HtmlView::RegisterSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // A normal start prints nothing: the engine would report its graphics set-up.

@@ -1,14 +1,14 @@
-#include "web/about_window.h"
+#include "ui/about_window.h"
 
 #include <QLabel>
 #include <QShortcut>
 
-#include "web/html_view.h"
-#include "web/product.h"
+#include "widgets/product.h"
+#include "widgets/rich_text_view.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
-namespace tarvik::web {
+namespace tarvik::ui {
 namespace {
 
 QString AboutPage(const QUrl& site) {
@@ -20,7 +20,7 @@ QString AboutPage(const QUrl& site) {
                "<br>создателям библиотеки окон Qt — за основу, на которой стоят окна программы;"
                "<br>автору логотипа — за солнце над раскрытой книгой;"
                "<br>всем, кто помогал в разработке и совершенствовании программы</body></html>")
-        .arg(SiteAddress(site).toHtmlEscaped());
+        .arg(widgets::SiteAddress(site).toHtmlEscaped());
 }
 
 // "Version 0.84" for the digits "084": the first digit, a point, the rest.
@@ -31,8 +31,10 @@ QString VersionText(const QString& digits) {
 }  // namespace
 
 AboutWindow::AboutWindow(const QUrl& site, QWidget* parent)
-    : PageWindow("AboutWindow", QStringLiteral("О программе"), new HtmlView(HtmlView::Kind::ReaderPages),
-                 QSize(420, 560), parent) {
+    : AboutWindow(site, new widgets::RichTextView, parent) {}
+
+AboutWindow::AboutWindow(const QUrl& site, widgets::RichTextView* view, QWidget* parent)
+    : PageWindow("AboutWindow", QStringLiteral("О программе"), view, QSize(420, 560), parent), view_(view) {
     setFont(widgets::WindowFont());
     Keys()->SetLeftKey(QStringLiteral("Ok"));
     connect(Keys(), &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
@@ -40,13 +42,13 @@ AboutWindow::AboutWindow(const QUrl& site, QWidget* parent)
     QWidget* panel = widgets::MakeTitlePanel(QStringLiteral(":/FORM2_IMAGELIST1"), QString(),
                                              QStringLiteral("VersionLabel"), 58, this);
     AddPanel(panel);
-    View()->ShowHtml(AboutPage(site).toStdU16String());
+    view_->ShowHtml(AboutPage(site).toStdU16String());
     // Whatever holds the focus, Enter closes the window as "Ok" does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QDialog::accept);
     auto* version = panel->findChild<QLabel*>(QStringLiteral("VersionLabel"));
-    version->setText(VersionText(QString::fromLatin1(kProgramVersionDigits)));
+    version->setText(VersionText(QString::fromLatin1(widgets::kProgramVersionDigits)));
     version->resize(version->sizeHint());
 }
 
-}  // namespace tarvik::web
+}  // namespace tarvik::ui

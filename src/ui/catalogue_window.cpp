@@ -20,15 +20,15 @@
 #include "base/base_adding.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
+#include "ui/about_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
 #include "ui/search_hits_window.h"
-#include "web/about_window.h"
-#include "web/online_window.h"
-#include "web/update_window.h"
+#include "ui/web_module.h"
 #include "widgets/enter_key.h"
 #include "widgets/soft_key_bar.h"
+#include "widgets/web_windows.h"
 #include "widgets/window_style.h"
 
 namespace tarvik::ui {
@@ -45,6 +45,7 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
     : QWidget(parent),
       session_(session),
       site_(site),
+      web_(std::make_unique<WebModule>(WebModuleFile())),
       baseList_(new QListWidget(this)),
       menu_(new QMenu(this)),
       keys_(new widgets::SoftKeyBar(this)) {
@@ -72,18 +73,14 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
         return action;
     };
     connect(add(QStringLiteral("&О программе"), AboutTag), &QAction::triggered, this, [this] {
-        web::AboutWindow window(site_, this);
+        AboutWindow window(site_, this);
         ShowModally(window);
     });
     menu_->addSeparator();
-    connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this, [this] {
-        web::UpdateWindow window(site_, this);
-        ShowModally(window);
-    });
-    connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this, [this] {
-        web::OnlineWindow window(site_, this);
-        ShowModally(window);
-    });
+    connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this,
+            [this] { ShowWebWindow(&widgets::WebWindows::NewUpdateWindow); });
+    connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this,
+            [this] { ShowWebWindow(&widgets::WebWindows::NewOnlineWindow); });
     addBase_ = add(QStringLiteral("&Добавить базу…"), AddBaseTag);
     addBase_->setEnabled(false);
     connect(addBase_, &QAction::triggered, this, &CatalogueWindow::ChooseBaseToAdd);
@@ -112,6 +109,8 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
     resize(420, 560);
     widgets::CentreOnScreen(this);
 }
+
+CatalogueWindow::~CatalogueWindow() = default;
 
 bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
     if (catalogue.Bases.empty()) {
@@ -287,7 +286,22 @@ void CatalogueWindow::dropEvent(QDropEvent* event) {
     for (const QString& file : files) AddBase(file);
 }
 
-// A web window holds a renderer of its own, so it lives only while it is shown.
+void CatalogueWindow::UseWebModule(const QString& file) { web_ = std::make_unique<WebModule>(file); }
+
+// A web window holds a renderer of its own, so it lives only while it is shown. A module that
+// cannot be loaded is said, and the rest of the program goes on without its windows.
+void CatalogueWindow::ShowWebWindow(QDialog* (widgets::WebWindows::*make)(const QUrl&, QWidget*)) {
+    widgets::WebWindows* windows = web_->Windows();
+    if (!windows) {
+        QtMessageBox(this).Show(
+            QStringLiteral("Не удалось загрузить модуль веб-окон: %1").arg(web_->Error()).toStdU16String(),
+            MessageIcon::Error);
+        return;
+    }
+    const std::unique_ptr<QDialog> window((windows->*make)(site_, this));
+    ShowModally(*window);
+}
+
 // While a window is shown over the catalogue, the catalogue takes no input. Its list and keys
 // are disabled as well as blocked: the engine's view makes the toolkit rebuild a window for
 // its renderer, and the rebuilt window can lose its place as the modal one.

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "base/catalogue.h"
 
@@ -18,11 +19,13 @@ class ReadingSession;
 
 namespace tarvik::widgets {
 class SoftKeyBar;
-}
+class WebWindows;
+}  // namespace tarvik::widgets
 
 namespace tarvik::ui {
 
 class ReaderWindow;
+class WebModule;
 
 // The main window: the logo and title above the list of bases, "Меню" and "Открыть" below.
 // It opens a base in a reader window, and the About, update and online windows, each modally,
@@ -48,6 +51,7 @@ public:
     // site is the product's web site, for the update check and the online pages. session must
     // outlive the window.
     CatalogueWindow(ReadingSession& session, const QUrl& site, QWidget* parent = nullptr);
+    ~CatalogueWindow() override;
 
     // Lists catalogue, selects its first base, and hands it to the session for opening; false
     // when it holds no base, after telling the user so.
@@ -68,6 +72,9 @@ public:
     // Asks for a pattern and lists the items of every base that hold it.
     void SearchAllBases();
 
+    // Takes the web windows from the module file instead of the program's own.
+    void UseWebModule(const QString& file);
+
     // Brings the window, or the window shown modally over it, to the front.
     void BringToFront();
 
@@ -81,6 +88,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows a web window that make builds from the module, modally.
+    void ShowWebWindow(QDialog* (widgets::WebWindows::*make)(const QUrl&, QWidget*));
     // Shows window modally, destroys it, and gives the focus back to the list.
     void ShowModally(QDialog& window);
     // Asks for a base file and adds it.
@@ -95,6 +104,7 @@ private:
 
     ReadingSession& session_;
     QUrl site_;
+    std::unique_ptr<WebModule> web_;
     std::filesystem::path userFolder_;
     std::function<BaseCatalogue()> rebuild_;  // set when bases may be added
     QAction* addBase_;

@@ -6,13 +6,12 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <algorithm>
 
 #include "reader/html_to_text.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
-#include "web/html_view.h"
+#include "widgets/rich_text_view.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
@@ -23,7 +22,7 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
       session_(session),
       messages_(this),
       dialogs_(this),
-      view_(new web::HtmlView(web::HtmlView::Kind::ReaderPages, this)),
+      view_(new widgets::RichTextView(this)),
       keys_(new widgets::SoftKeyBar(this)) {
     setObjectName("ReaderWindow");
     setWindowTitle(QStringLiteral("Тарвик"));
@@ -69,8 +68,8 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     command(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Action(SmallestTag + 2)->trigger(); });
     command(QKeySequence(Qt::Key_F11), [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
     command(QKeySequence::Copy, [this] {
-        if (view_->view()->hasSelection()) {
-            view_->view()->triggerPageAction(QWebEnginePage::Copy);
+        if (view_->textCursor().hasSelection()) {
+            view_->copy();
         } else {
             Run(CopyTag);
         }
@@ -80,12 +79,10 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     layout->addWidget(view_, 1);
     layout->addWidget(keys_);
 
-    // Creating the view, then its context menu; it fills the window and takes the focus.
+    // The view fills the window and takes the focus; its menu copies as Ctrl+C does.
     view_->EnableContextMenu();
+    view_->SetPageCopier([this] { Run(CopyTag); });
     view_->setFocus();
-    // The engine's page widget goes into the window before the window is shown: added later,
-    // it makes the toolkit build the window again, and the window manager loses its modality.
-    view_->ShowHtml(u"");
     const QRect screen =
         parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
     resize(qMin(640, screen.width() - 40), qMin(760, screen.height() - 60));

@@ -19,13 +19,10 @@ namespace tarvik {
 class ReadingSession;
 }
 
-namespace tarvik::web {
-class HtmlView;
-}
-
 namespace tarvik::widgets {
+class RichTextView;
 class SoftKeyBar;
-}
+}  // namespace tarvik::widgets
 
 namespace tarvik::ui {
 
@@ -76,7 +73,7 @@ public:
 
     // The menu entry or soft key with tag, for the window's users and tests.
     QAction* Action(int tag) const { return actions_.value(tag); }
-    web::HtmlView* View() const { return view_; }
+    widgets::RichTextView* View() const { return view_; }
     const Reader* Engine() const { return reader_.get(); }
 
 public slots:
@@ -102,7 +99,7 @@ private:
     QtMessageBox messages_;
     QtClipboard clipboard_;
     QtSearchDialogFactory dialogs_;
-    web::HtmlView* view_;
+    widgets::RichTextView* view_;
     widgets::SoftKeyBar* keys_;
     QHash<int, QAction*> actions_;
     std::unique_ptr<Reader> reader_;

@@ -3,8 +3,8 @@
 #include <QActionGroup>
 #include <QMenu>
 
-#include "web/html_view.h"
-#include "web/product.h"
+#include "web/browser_view.h"
+#include "widgets/product.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
@@ -17,10 +17,12 @@ constexpr char16_t kNoticePage[] =
 
 }  // namespace
 
-OnlineWindow::OnlineWindow(const QUrl& site, QWidget* parent)
-    : PageWindow("OnlineWindow", QStringLiteral("Тарвик.онлайн"), new HtmlView(HtmlView::Kind::Browser),
-                 QSize(640, 760), parent),
-      startPage_(SitePage(site, QStringLiteral("/online/"))),
+OnlineWindow::OnlineWindow(const QUrl& site, QWidget* parent) : OnlineWindow(site, new BrowserView, parent) {}
+
+OnlineWindow::OnlineWindow(const QUrl& site, BrowserView* view, QWidget* parent)
+    : PageWindow("OnlineWindow", QStringLiteral("Тарвик.онлайн"), view, QSize(640, 760), parent),
+      view_(view),
+      startPage_(widgets::SitePage(site, QStringLiteral("/online/"))),
       menu_(new QMenu(this)) {
     setFont(widgets::WindowFont());
     BuildMenu();
@@ -51,7 +53,7 @@ void OnlineWindow::BuildMenu() {
         QAction* size = sizes->addAction(texts[level]);
         size->setData(level);
         size->setCheckable(true);
-        size->setChecked(level == HtmlView::kDefaultZoomLevel);
+        size->setChecked(level == BrowserView::kDefaultZoomLevel);
         group->addAction(size);
         connect(size, &QAction::triggered, this,
                 [this, size] { View()->SetZoomLevel(size->data().toInt()); });

@@ -1,6 +1,6 @@
 #include "web/unreachable_page.h"
 
-#include "web/product.h"
+#include "widgets/product.h"
 
 namespace tarvik::web {
 namespace {
@@ -34,7 +34,7 @@ QString UnreachablePage(const QUrl& page, const QUrl& site, int errorCode) {
                "Проверьте настройки соединения и <a href=\"%3\">попробуйте ещё раз</a>.<br><br>"
                "Также проверить наличие новой версии можно вручную на сайте %4.</body></html>")
         .arg(Reason(errorCode), page.toDisplayString().toHtmlEscaped(),
-             QString::fromUtf8(page.toEncoded()).toHtmlEscaped(), SiteAddress(site).toHtmlEscaped());
+             QString::fromUtf8(page.toEncoded()).toHtmlEscaped(), widgets::SiteAddress(site).toHtmlEscaped());
 }
 
 }  // namespace tarvik::web

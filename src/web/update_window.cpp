@@ -1,7 +1,7 @@
 #include "web/update_window.h"
 
-#include "web/html_view.h"
-#include "web/product.h"
+#include "web/browser_view.h"
+#include "widgets/product.h"
 #include "widgets/soft_key_bar.h"
 
 namespace tarvik::web {
@@ -17,23 +17,24 @@ QString NoticePage(const QUrl& site) {
                "<html><body>Сейчас будет произведена попытка подключиться к интернету и проверить "
                "обновления...<br>В случае успешного подключения тут отобразится информация о версии.<br><br>"
                "Также проверить наличие новой версии можно вручную на сайте %1.</body></html>")
-        .arg(SiteAddress(site).toHtmlEscaped());
+        .arg(widgets::SiteAddress(site).toHtmlEscaped());
 }
 
 // The check page, its three keys in the order the site reads them.
 QUrl CheckUrl(const QUrl& site) {
-    QUrl url = SitePage(site, QStringLiteral("/check.php"));
-    url.setQuery(
-        QStringLiteral("id=%1&base=%2&app=%3")
-            .arg(QLatin1String(kEdition), QLatin1String(kBasesDate), QLatin1String(kProgramVersionDigits)));
+    QUrl url = widgets::SitePage(site, QStringLiteral("/check.php"));
+    url.setQuery(QStringLiteral("id=%1&base=%2&app=%3")
+                     .arg(QLatin1String(kEdition), QLatin1String(kBasesDate),
+                          QLatin1String(widgets::kProgramVersionDigits)));
     return url;
 }
 
 }  // namespace
 
-UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent)
-    : PageWindow("UpdateWindow", QStringLiteral("Обновление"), new HtmlView(HtmlView::Kind::Browser),
-                 QSize(480, 560), parent) {
+UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent) : UpdateWindow(site, new BrowserView, parent) {}
+
+UpdateWindow::UpdateWindow(const QUrl& site, BrowserView* view, QWidget* parent)
+    : PageWindow("UpdateWindow", QStringLiteral("Обновление"), view, QSize(480, 560), parent), view_(view) {
     Keys()->SetLeftKey(QStringLiteral("Ok"));
     connect(Keys(), &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
     View()->EnableContextMenu();

@@ -1,31 +1,30 @@
-#include "web/page_window.h"
+#include "widgets/page_window.h"
 
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "web/html_view.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
-namespace tarvik::web {
+namespace tarvik::widgets {
 
-PageWindow::PageWindow(const char* name, const QString& title, HtmlView* view, QSize size, QWidget* parent)
-    : QDialog(parent), view_(view), keys_(new widgets::SoftKeyBar(this)) {
+PageWindow::PageWindow(const char* name, const QString& title, QWidget* view, QSize size, QWidget* parent)
+    : QDialog(parent), view_(view), keys_(new SoftKeyBar(this)) {
     setObjectName(name);
     setWindowTitle(title);
     view_->setParent(this);
-    auto* layout = widgets::EdgeToEdgeColumn(this);
+    auto* layout = EdgeToEdgeColumn(this);
     layout->addWidget(view_, 1);
     layout->addWidget(keys_);
     resize(size);
-    widgets::CentreOnParent(this);
+    CentreOnParent(this);
     view_->setFocus();
     // A page of a site can take Esc for itself; the window's shortcut comes first.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::accept);
 }
 
-// The view, the costly part with its own renderer, goes first.
+// The view goes first: a browser engine's view wants its page gone before its profile.
 PageWindow::~PageWindow() { delete view_; }
 
 void PageWindow::AddPanel(QWidget* panel) { static_cast<QVBoxLayout*>(layout())->insertWidget(0, panel); }
@@ -38,4 +37,4 @@ void PageWindow::closeEvent(QCloseEvent* event) {
     done(Accepted);
 }
 
-}  // namespace tarvik::web
+}  // namespace tarvik::widgets

@@ -4,12 +4,8 @@
 #include <QSize>
 
 namespace tarvik::widgets {
+
 class SoftKeyBar;
-}
-
-namespace tarvik::web {
-
-class HtmlView;
 
 // The frame the About, update and online windows share: an optional panel on top, the page's
 // view filling the rest, the soft keys below, centred on the opener. Esc, whatever holds the
@@ -21,22 +17,20 @@ class PageWindow : public QDialog {
 public:
     ~PageWindow() override;
 
-    HtmlView* View() const { return view_; }
-
 public slots:
     void reject() override;
 
 protected:
-    // Builds the frame around view, which the window takes and whose focus it gives.
-    PageWindow(const char* name, const QString& title, HtmlView* view, QSize size, QWidget* parent);
-    widgets::SoftKeyBar* Keys() const { return keys_; }
+    // Builds the frame around view, which the window takes and which gets the focus.
+    PageWindow(const char* name, const QString& title, QWidget* view, QSize size, QWidget* parent);
+    SoftKeyBar* Keys() const { return keys_; }
     // Puts panel above the view.
     void AddPanel(QWidget* panel);
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    HtmlView* view_;
-    widgets::SoftKeyBar* keys_;
+    QWidget* view_;
+    SoftKeyBar* keys_;
 };
 
-}  // namespace tarvik::web
+}  // namespace tarvik::widgets

@@ -1,6 +1,6 @@
-#include "web/product.h"
+#include "widgets/product.h"
 
-namespace tarvik::web {
+namespace tarvik::widgets {
 
 QUrl SitePage(const QUrl& site, const QString& path) {
     QUrl page = site.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment);
@@ -10,4 +10,4 @@ QUrl SitePage(const QUrl& site, const QString& path) {
 
 QString SiteAddress(const QUrl& site) { return site.toString(QUrl::StripTrailingSlash); }
 
-}  // namespace tarvik::web
+}  // namespace tarvik::widgets

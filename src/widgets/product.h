@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace tarvik::web {
+namespace tarvik::widgets {
 
 // The program's version as digits, the major digit first: "084" is version 0.84.
 inline constexpr char kProgramVersionDigits[] = TARVIK_VERSION_DIGITS;
@@ -14,4 +14,4 @@ QUrl SitePage(const QUrl& site, const QString& path);
 // The site as the windows write it for the user: its URL without a trailing slash.
 QString SiteAddress(const QUrl& site);
 
-}  // namespace tarvik::web
+}  // namespace tarvik::widgets

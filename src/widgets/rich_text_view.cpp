@@ -225,6 +225,7 @@ RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent), missingImage
     setContextMenuPolicy(Qt::NoContextMenu);
     setFrameShape(QFrame::NoFrame);
     setAccessibleName(QStringLiteral("Страница"));
+    viewport()->setAccessibleName(accessibleName());
     setFont(PageFont());
     Show(u"");
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/fixtures.h"
 #include "book_tools.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

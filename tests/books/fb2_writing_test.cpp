@@ -5,8 +5,8 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include "base/fixtures.h"
 #include "book_tools.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fixtures.h"
 #include "book_tools.h"
+#include "support/fixtures.h"
 
 namespace tarvik {
 namespace {

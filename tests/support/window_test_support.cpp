@@ -13,7 +13,8 @@
 #include <memory>
 
 #include "ui/qt_platform.h"
-#include "web/html_view.h"
+#include "web/browser_view.h"
+#include "widgets/rich_text_view.h"
 
 namespace tarvik::test {
 
@@ -27,7 +28,6 @@ void PrepareWindowTests() {
     // The program's catalogue holds the test's bases only, never the machine's.
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_DATA_DIRS", home.filePath("shared").toUtf8());
-    web::HtmlView::RegisterSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -35,7 +35,7 @@ namespace {
 
 // Waits for the engine's answer; an answer that comes after the wait gave up goes nowhere.
 template <typename Read>
-QString ReadBack(web::HtmlView* view, Read read) {
+QString ReadBack(web::BrowserView* view, Read read) {
     struct Answer {
         QString text;
         QEventLoop loop;
@@ -52,11 +52,14 @@ QString ReadBack(web::HtmlView* view, Read read) {
 
 }  // namespace
 
-QString ShownText(web::HtmlView* view) {
+// As a browser's innerText, without the white space a page's last line break leaves.
+QString ShownText(widgets::RichTextView* view) { return view->toPlainText().trimmed(); }
+
+QString ShownText(web::BrowserView* view) {
     return ReadBack(view, [](QWebEnginePage* page, auto done) { page->toPlainText(done); });
 }
 
-QString ShownHtml(web::HtmlView* view) {
+QString ShownHtml(web::BrowserView* view) {
     return ReadBack(view, [](QWebEnginePage* page, auto done) { page->toHtml(done); });
 }
 

@@ -12,7 +12,11 @@
 #include "ui/russian_texts.h"
 
 namespace tarvik::web {
-class HtmlView;
+class BrowserView;
+}
+
+namespace tarvik::widgets {
+class RichTextView;
 }
 
 namespace tarvik::test {
@@ -31,11 +35,13 @@ struct WindowSession {
 // and the settings and data files in a fresh folder of their own.
 void PrepareWindowTests();
 
-// The text the view shows now, read back from the engine; compare with QTRY_COMPARE, since
+// The text a page view shows now.
+QString ShownText(widgets::RichTextView* view);
+// The text a web view shows now, read back from the engine; compare with QTRY_COMPARE, since
 // pages load in the background.
-QString ShownText(web::HtmlView* view);
-// The document the view shows now, as the engine serialises it.
-QString ShownHtml(web::HtmlView* view);
+QString ShownText(web::BrowserView* view);
+// The document a web view shows now, as the engine serialises it.
+QString ShownHtml(web::BrowserView* view);
 
 // Hands each modal window that comes up to handle until it returns true.
 void WhenModal(std::function<bool(QWidget*)> handle);

@@ -25,7 +25,7 @@
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/single_instance.h"
-#include "web/html_view.h"
+#include "widgets/rich_text_view.h"
 
 using tarvik::ui::CatalogueWindow;
 using tarvik::ui::ReaderWindow;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,20 +25,30 @@
 #include "reader/reading_session.h"
 #include "support/fixtures.h"
 #include "support/window_test_support.h"
+#include "ui/about_window.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
 #include "ui/search_hits_window.h"
-#include "web/about_window.h"
-#include "web/html_view.h"
+#include "web/browser_view.h"
 #include "web/online_window.h"
 #include "web/update_window.h"
+#include "widgets/rich_text_view.h"
 
 using tarvik::ui::CatalogueWindow;
 using tarvik::ui::ReaderWindow;
 using tarvik::ui::SearchHitsWindow;
-using tarvik::web::HtmlView;
+
+namespace {
+
+// The page view of a window, rich text or a browser; both say loadFinished(bool).
+QWidget* PageViewOf(QWidget* window) {
+    if (auto* page = window->findChild<tarvik::widgets::RichTextView*>()) return page;
+    return window->findChild<tarvik::web::BrowserView*>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -144,7 +155,7 @@ private slots:
             window.Action(ReaderWindow::NextTag)->trigger();
             QTRY_COMPARE_WITH_TIMEOUT(Shown(window), page, 5000);
         }
-        QVERIFY(window.View()->view()->isAncestorOf(window.focusWidget()));
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.View()));
         QTest::keySequence(window.focusWidget(), keys);
 
         const QString what = effect.section(' ', 0, 0);
@@ -242,12 +253,13 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(bool, closes);
         const std::unique_ptr<QDialog> window = MakeWebWindow(kind);
-        HtmlView* view = window->findChild<HtmlView*>();
-        QSignalSpy finished(view, &HtmlView::loadFinished);
+        QWidget* view = PageViewOf(window.get());
+        QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
         bool pressed = false;
         tarvik::test::WhenModal([&](QWidget* modal) {
             QWidget* focus = QApplication::focusWidget();
-            if (finished.size() < (kind == "about" ? 1 : 2) || !focus || !view->isAncestorOf(focus))
+            if (finished.size() < (kind == "about" ? 1 : 2) || !focus ||
+                (focus != view && !view->isAncestorOf(focus)))
                 return false;
             pressed = true;
             QTest::keySequence(focus, keys);
@@ -422,22 +434,29 @@ private slots:
         window.Action(ReaderWindow::NextTag)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("three"), 5000);
         const auto openMenu = [&] {
-            QTest::mouseClick(window.View()->view()->focusProxy(), Qt::RightButton, {}, QPoint(20, 20));
+            QWidget* page = window.View()->viewport();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                    page->mapToGlobal(QPoint(20, 20)));
+            QApplication::sendEvent(page, &click);
             QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 10000);
         };
         openMenu();
         QStringList entries;
         for (QAction* action : ShownMenu()->actions())
             entries << action->text() + (action->isEnabled() ? "" : " disabled");
-        QCOMPARE(entries, QStringList({"&Копировать disabled", "Выделить &всё"}));
+        // With nothing selected, copying copies the page, as Ctrl+C does.
+        QCOMPARE(entries, QStringList({"&Копировать", "Выделить &всё"}));
+        QGuiApplication::clipboard()->clear();
+        QAction* copy = ShownMenu()->actions().at(0);
+        ShownMenu()->close();
+        copy->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().trimmed(), QString("three"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ShownMenu(), 5000);
+        openMenu();
         QAction* selectAll = ShownMenu()->actions().at(1);
         ShownMenu()->close();
         selectAll->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!ShownMenu(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.View()->view()->hasSelection(), 5000);
-        openMenu();
-        QVERIFY(ShownMenu()->actions().at(0)->isEnabled());
-        ShownMenu()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window.View()->textCursor().hasSelection(), 5000);
 
         // With a selection, Ctrl+C copies the selection, not the page.
         QGuiApplication::clipboard()->clear();
@@ -481,8 +500,9 @@ private slots:
         QWidget* shown = catalogueWindow ? catalogueWindow.get() : window.get();
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        if (HtmlView* view = shown->findChild<HtmlView*>()) {
-            QSignalSpy finished(view, &HtmlView::loadFinished);
+        // A web page loads in the background; the program's own pages are shown at once.
+        if (auto* view = shown->findChild<tarvik::web::BrowserView*>()) {
+            QSignalSpy finished(view, &tarvik::web::BrowserView::loadFinished);
             QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
         }
         const QRect area = shown->screen()->availableGeometry();
@@ -500,7 +520,7 @@ private slots:
 
 private:
     std::unique_ptr<QDialog> MakeWebWindow(const QString& kind) {
-        if (kind == "about") return std::make_unique<tarvik::web::AboutWindow>(NoSite());
+        if (kind == "about") return std::make_unique<tarvik::ui::AboutWindow>(NoSite());
         if (kind == "update") return std::make_unique<tarvik::web::UpdateWindow>(NoSite());
         return std::make_unique<tarvik::web::OnlineWindow>(NoSite());
     }

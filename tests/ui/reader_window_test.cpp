@@ -16,7 +16,7 @@
 #include "support/window_test_support.h"
 #include "text/cp1251.h"
 #include "ui/qt_platform.h"
-#include "web/html_view.h"
+#include "widgets/rich_text_view.h"
 
 using tarvik::ui::ReaderWindow;
 
@@ -62,7 +62,7 @@ private slots:
         // Keys go where the user's keys go: to the engine's widget, which holds the focus.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(window.View()->view()->isAncestorOf(window.focusWidget()));
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.View()));
         QTest::keyClick(window.focusWidget(), Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(Shown(window), QString("one"), 5000);
         window.Action(ReaderWindow::PreviousTag)->trigger();
@@ -129,14 +129,14 @@ private slots:
 
         window.Action(ReaderWindow::NightModeTag)->trigger();
         QVERIFY(program.Settings.NightMode);
-        QTRY_VERIFY_WITH_TIMEOUT(ShownHtml(window).contains("bgcolor=\"black\""), 5000);
+        QCOMPARE(Background(window), QColor(Qt::black));
         window.Action(ReaderWindow::NightModeTag)->trigger();
         QVERIFY(!program.Settings.NightMode);
         QCOMPARE(program.LastPageHtml,
                  u"<html><body><html><body bgcolor=\"black\" text=#00FF00><html><body>three"
                  u"</html></body></html></body></html></body>");
         // The page shows day colours again, the outermost frame's.
-        QTRY_VERIFY_WITH_TIMEOUT(ShownHtml(window).contains("<body>"), 5000);
+        QCOMPARE(Background(window), QColor(Qt::white));
         QCOMPARE(Shown(window), QString("three"));
         window.close();
     }
@@ -259,7 +259,7 @@ private slots:
 
 private:
     QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }
-    QString ShownHtml(ReaderWindow& window) { return tarvik::test::ShownHtml(window.View()); }
+    QColor Background(ReaderWindow& window) { return window.View()->palette().color(QPalette::Base); }
     QVariant Stored(const char* name) {
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value(name).toInt();
     }

@@ -19,7 +19,7 @@
 #include "ui/catalogue_window.h"
 #include "ui/reader_window.h"
 #include "ui/search_hits_window.h"
-#include "web/html_view.h"
+#include "widgets/rich_text_view.h"
 
 using tarvik::ui::CatalogueWindow;
 using tarvik::ui::ReaderWindow;
@@ -156,7 +156,9 @@ private slots:
         reader.Action(ReaderWindow::NextTag)->trigger();
         tarvik::test::MessageSeen seen;
         tarvik::test::AnswerNextMessageBox(&seen);
-        QTest::keyClick(&reader, Qt::Key_D, Qt::ControlModifier);
+        reader.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&reader));
+        QTest::keyClick(reader.focusWidget(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(seen.text, tarvik::ui::ToQString(ReaderWindow::kFavouritesNotSaved));
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         QVERIFY(!reader.Action(ReaderWindow::FavouriteTag)->isChecked());

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -10,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -18,18 +22,20 @@
 #include "reader/reading_session.h"
 #include "support/fixtures.h"
 #include "support/window_test_support.h"
+#include "ui/about_window.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
-#include "web/about_window.h"
-#include "web/html_view.h"
+#include "web/browser_view.h"
 #include "web/online_window.h"
 #include "web/update_window.h"
+#include "widgets/rich_text_view.h"
 
-using tarvik::web::AboutWindow;
-using tarvik::web::HtmlView;
+using tarvik::ui::AboutWindow;
+using tarvik::web::BrowserView;
 using tarvik::web::OnlineWindow;
 using tarvik::web::UpdateWindow;
+using tarvik::widgets::RichTextView;
 
 namespace {
 
@@ -122,7 +128,18 @@ std::unique_ptr<QDialog> MakeWindow(const QString& kind, const QUrl& site) {
     return std::make_unique<OnlineWindow>(site);
 }
 
-HtmlView* ViewOf(QWidget* window) { return window->findChild<HtmlView*>(); }
+// The page view of a window: the About window's rich text, or a web window's browser.
+QWidget* ViewOf(QWidget* window) {
+    if (auto* page = window->findChild<RichTextView*>()) return page;
+    return window->findChild<BrowserView*>();
+}
+BrowserView* BrowserOf(QWidget* window) { return window->findChild<BrowserView*>(); }
+
+// The text the page view of window shows now.
+QString TextOf(QWidget* window) {
+    if (auto* page = window->findChild<RichTextView*>()) return tarvik::test::ShownText(page);
+    return tarvik::test::ShownText(BrowserOf(window));
+}
 QPushButton* Key(QWidget* window, const char* name) { return window->findChild<QPushButton*>(name); }
 
 QAction* FindAction(QMenu* menu, const QString& text) {
@@ -195,7 +212,8 @@ private slots:
         QCOMPARE(Key(window.get(), "leftSoftKey")->isVisible(), !left.isEmpty());
         QCOMPARE(Key(window.get(), "rightSoftKey")->text(), right);
         QCOMPARE(Key(window.get(), "rightSoftKey")->isVisible(), !right.isEmpty());
-        QVERIFY(ViewOf(window.get())->isAncestorOf(window->focusWidget()));
+        QWidget* view = ViewOf(window.get());
+        QVERIFY(view == window->focusWidget() || view->isAncestorOf(window->focusWidget()));
     }
 
     // Name, logo, version and the built-in page; nothing goes to the site.
@@ -212,9 +230,11 @@ private slots:
         const QStringList lines = tarvik::test::ShownText(window.View()).split('\n');
         QCOMPARE(lines.at(1), site->Address());
         QCOMPARE(lines.last(), QString("всем, кто помогал в разработке и совершенствовании программы"));
-        const QString html = tarvik::test::ShownHtml(window.View());
-        QVERIFY(html.contains("<center>"));
-        QVERIFY(html.contains("<b>Спасибо:</b>"));
+        const QTextDocument* page = window.View()->document();
+        QCOMPARE(page->firstBlock().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        const QTextCursor thanks = page->find("Спасибо:");
+        QVERIFY(!thanks.isNull());
+        QCOMPARE(thanks.charFormat().fontWeight(), int(QFont::Bold));
         QCOMPARE(site->requests, QStringList());
     }
 
@@ -235,11 +255,16 @@ private slots:
         const std::unique_ptr<QDialog> window = MakeWindow(kind, site->Url());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        HtmlView* view = ViewOf(window.get());
-        QTRY_VERIFY_WITH_TIMEOUT(!tarvik::test::ShownText(view).isEmpty(), 10000);
-        QWidget* page = view->view()->focusProxy();
-        QTest::mouseClick(page, Qt::RightButton, {}, QPoint(20, 20));
-        QTRY_VERIFY_WITH_TIMEOUT(view->view()->lastContextMenuRequest(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TextOf(window.get()).isEmpty(), 10000);
+        if (BrowserView* view = BrowserOf(window.get())) {
+            QTest::mouseClick(view->view()->focusProxy(), Qt::RightButton, {}, QPoint(20, 20));
+            QTRY_VERIFY_WITH_TIMEOUT(view->view()->lastContextMenuRequest(), 10000);
+        } else {
+            auto* page = window->findChild<RichTextView*>();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                    page->viewport()->mapToGlobal(QPoint(20, 20)));
+            QApplication::sendEvent(page->viewport(), &click);
+        }
         QCOMPARE(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr, menu);
         // The engine's entries come in Qt's Russian.
         if (auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -323,7 +348,7 @@ private slots:
     void stopEndsALoad() {
         site->holding = true;
         OnlineWindow window(site->Url());
-        QSignalSpy finished(window.View(), &HtmlView::loadFinished);
+        QSignalSpy finished(window.View(), &BrowserView::loadFinished);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(site->OpenHeld(), 1, 10000);
         finished.clear();
@@ -411,7 +436,7 @@ private slots:
             }
             QCOMPARE(checked, QList<int>{level});
             QCOMPARE(window.View()->ZoomLevel(), level);
-            QCOMPARE(window.View()->view()->zoomFactor(), HtmlView::kZoomFactors[level]);
+            QCOMPARE(window.View()->view()->zoomFactor(), BrowserView::kZoomFactors[level]);
         }
     }
 
@@ -432,7 +457,7 @@ private slots:
         const QUrl nowhere = NoSite();
         const QString address = nowhere.toString();
         const std::unique_ptr<QDialog> window = MakeWindow(kind, nowhere);
-        HtmlView* view = ViewOf(window.get());
+        BrowserView* view = BrowserOf(window.get());
         window->show();
         const QString page = "Не удалось подключиться к сайту: сайт не принимает соединения.\nСтраница " +
                              address + target +
@@ -444,7 +469,7 @@ private slots:
                                                        "\">"));
 
         // The link tries the page again, which fails again and brings our page back.
-        QSignalSpy finished(view, &HtmlView::loadFinished);
+        QSignalSpy finished(view, &BrowserView::loadFinished);
         view->view()->page()->runJavaScript("document.querySelector('a').click()");
         QTRY_VERIFY_WITH_TIMEOUT(finished.size() >= 2 && finished.last().first().toBool(), 20000);
         QCOMPARE(finished.first().first().toBool(), false);
@@ -467,6 +492,7 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QString, window);
         tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        catalogueWindow.UseWebModule(TARVIK_WEB_MODULE);
         QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
         catalogueWindow.show();
         QVERIFY(QTest::qWaitForWindowActive(&catalogueWindow));
@@ -493,13 +519,14 @@ private slots:
         stored.setValue("FontSize", 4);
         stored.sync();
         tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        catalogueWindow.UseWebModule(TARVIK_WEB_MODULE);
         QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
         catalogueWindow.show();
         tarvik::test::WhenModal([](QWidget* modal) {
-            auto* online = qobject_cast<OnlineWindow*>(modal);
-            if (!online) return false;
-            FindAction(online->Menu(), "Самый мелкий")->trigger();
-            online->close();
+            // The window comes from the module, whose classes are its own: it is known by name.
+            if (modal->objectName() != "OnlineWindow") return false;
+            FindAction(modal->findChild<QMenu*>("onlineMenu"), "Самый мелкий")->trigger();
+            modal->close();
             return true;
         });
         ActionTagged(catalogueWindow.Menu(), tarvik::ui::CatalogueWindow::OnlineTag)->trigger();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QUrl>
 #include <QWidget>
 #include <cstdint>
@@ -12,34 +11,24 @@ class QWebEngineProfile;
 
 namespace tarvik::web {
 
-class PageSchemeHandler;
-
-// The program's HTML view: a web engine view that fills its host and takes whole documents
-// or URLs. Reader pages come from base files, so a view for them runs no JavaScript, loads
-// nothing remote, follows no link and opens no window; a browser view for the web windows
-// keeps JavaScript and goes where its pages lead. Every view has a profile of its own that
-// keeps nothing on disk.
-class HtmlView final : public QWidget, public tarvik::HtmlView {
+// The web windows' view: a browser engine's view that fills its host and takes small documents
+// of the program's own or URLs, keeps JavaScript and goes where its pages lead. Every view has
+// a profile of its own that keeps nothing on disk.
+class BrowserView final : public QWidget, public tarvik::HtmlView {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(HtmlView)
+    Q_DISABLE_COPY_MOVE(BrowserView)
 
 public:
-    enum class Kind { ReaderPages, Browser };
-
     // The five text sizes, smallest to largest.
     static constexpr double kZoomFactors[] = {0.75, 0.9, 1.0, 1.25, 1.6};
     static constexpr std::int32_t kDefaultZoomLevel = 2;
 
-    // Registers the scheme that serves shown documents; call once before the application object.
-    static void RegisterSchemes();
+    explicit BrowserView(QWidget* parent = nullptr);
+    ~BrowserView() override;
 
-    explicit HtmlView(Kind kind, QWidget* parent = nullptr);
-    ~HtmlView() override;
-
-    // A long press or right click opens a context menu (off until enabled): copying and
-    // selecting on a reader page, the engine's menu on a web page.
+    // A long press or right click opens the engine's menu (off until enabled).
     void EnableContextMenu();
-    // Replaces the document shown with html, whatever its size.
+    // Replaces the document shown with html, a page of the program's own of some KB.
     void ShowHtml(std::u16string_view html) override;
     // Loads url in place of the document shown; a document handed to ShowHtml just before is
     // shown first, while url loads.
@@ -50,8 +39,6 @@ public:
     // Levels outside 0..4 are shown at the nearest level.
     void SetZoomLevel(std::int32_t level) override;
     void StopLoading();
-    // The colour the view shows between documents, before a page paints its own.
-    void SetBackground(const QColor& colour);
 
     std::int32_t ZoomLevel() const { return zoomLevel_; }
     QWebEngineView* view() const { return view_; }
@@ -67,9 +54,7 @@ private:
     void ApplyZoom();
 
     QWebEngineProfile* profile_;
-    PageSchemeHandler* pages_;
     QWebEngineView* view_;
-    Kind kind_;
     std::int32_t zoomLevel_ = kDefaultZoomLevel;
     std::uint64_t documentNumber_ = 0;
     QUrl shownDocument_;  // the document of ShowHtml until it has loaded

@@ -1,0 +1,26 @@
+#include "ui/web_module.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "widgets/web_windows.h"
+
+namespace tarvik::ui {
+
+widgets::WebWindows* WebModule::Windows() {
+    QObject* instance = loader_.instance();
+    auto* windows = qobject_cast<widgets::WebWindows*>(instance);
+    if (!windows)
+        error_ = instance ? QStringLiteral("%1: not the module of the web windows").arg(loader_.fileName())
+                          : loader_.errorString();
+    return windows;
+}
+
+QString WebModuleFile() {
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVIK_WEB_MODULE_NAME);
+    if (QFileInfo::exists(beside)) return beside;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVIK_WEB_MODULE_INSTALLED);
+}
+
+}  // namespace tarvik::ui
