@@ -4,6 +4,9 @@
 
 #include "base/header.h"
 #include "base/item_loading.h"
+#include "files/file_error.h"
+#include "files/file_writing.h"
+#include "reader/book_export.h"
 #include "reader/favourites_reading.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
@@ -111,11 +114,39 @@ EveryBaseHits ReadingSession::SearchEveryBase(std::u16string_view typed) {
         search_.reset();
         throw;
     }
-    // The filter mode as the next reader will load it.
-    const StoredValue antiMat = settings_.Read("AntiMat");
-    found.Stars = antiMat.State == StoredValue::Kind::Absent ? program_.Settings.AntiMat == AntiMatMode::Stars
-                                                             : antiMat.Number == 1;
+    found.Stars = NextReaderStars();
     return found;
+}
+
+bool ReadingSession::NextReaderStars() const {
+    const StoredValue antiMat = settings_.Read("AntiMat");
+    return antiMat.State == StoredValue::Kind::Absent ? program_.Settings.AntiMat == AntiMatMode::Stars
+                                                      : antiMat.Number == 1;
+}
+
+std::string ReadingSession::BookFileName(int index) const {
+    return index == kFavouritesBook ? "favourites.epub" : Cp1251ToUtf8(catalogue_.Bases[index].Id) + ".epub";
+}
+
+bool ReadingSession::SaveBook(int index, const std::filesystem::path& file, std::string& error) {
+    const BookFilter filter = NextReaderStars() ? BookFilter::Stars : BookFilter::None;
+    BookFailure failure;
+    const std::optional<Book> book =
+        index == kFavouritesBook
+            ? BookOfFavourites(favourites_.List(), catalogue_, favourites_.ChangedOn(), filter)
+            : BookOfBases(catalogue_, {index}, filter, &failure);
+    const std::optional<WrittenBook> written = book ? WriteBook(*book, BookFormat::Epub) : std::nullopt;
+    if (!written) {
+        error = failure.BaseIndex >= 0 ? "the base does not load" : "memory is short";
+        return false;
+    }
+    try {
+        WriteFile(WriteTarget(file), written->Bytes);
+    } catch (const FileError& failed) {
+        error = failed.what();
+        return false;
+    }
+    return true;
 }
 
 std::u16string ReadingSession::HitFirstLine(const CatalogueHit& hit, bool stars) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,15 @@ public:
     // loaded by the first search and kept for the next; memory short for them throws
     // std::bad_alloc and lets them go, so that the next search loads them afresh.
     EveryBaseHits SearchEveryBase(std::u16string_view typed);
+    // The name a book of catalogue entry index is offered under: its id, then ".epub";
+    // kFavouritesBook names the favourites' book.
+    std::string BookFileName(int index) const;
+    // Writes catalogue entry index, or the favourites for kFavouritesBook, as an EPUB book to
+    // file, its words as the next reader shows them (starred in stars mode). False, and why in
+    // error, when the base fails to load, memory is short or the file cannot be written.
+    bool SaveBook(int index, const std::filesystem::path& file, std::string& error);
+    static constexpr int kFavouritesBook = -1;
+
     // Whether the bases are loaded for searching them all, so that the next search is quick.
     bool EveryBaseLoaded() const { return search_ && search_->Loaded(); }
     // The first line of a hit of the last search, as a list of hits shows it.
@@ -89,6 +99,8 @@ private:
     // Loads catalogue entry index into state as Open does, and says in origin how.
     bool Load(int index, ReaderState& state, ReadingOrigin& origin);
     std::optional<Favourite> ShownFavourite(const Reader& reader) const;
+    // Whether the next reader stars coarse words: the stored mode it will load, else the run's.
+    bool NextReaderStars() const;
 
     ProgramState& program_;
     SettingsStore& settings_;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <new>
 
@@ -84,6 +85,8 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
     addBase_ = add(QStringLiteral("&Добавить базу…"), AddBaseTag);
     addBase_->setEnabled(false);
     connect(addBase_, &QAction::triggered, this, &CatalogueWindow::ChooseBaseToAdd);
+    connect(add(QStringLiteral("Сохранить как &книгу…"), SaveBookTag), &QAction::triggered, this,
+            &CatalogueWindow::SaveSelectedAsBook);
     menu_->addSeparator();
     QAction* readOn = add(QStringLiteral("Продолжать с &места"), ReadOnTag);
     readOn->setCheckable(true);
@@ -219,6 +222,31 @@ void CatalogueWindow::SelectBase(int index) {
             baseList_->setCurrentRow(row);
             return;
         }
+    }
+}
+
+void CatalogueWindow::SaveSelectedAsBook() {
+    const QListWidgetItem* row = baseList_->currentItem();
+    if (!row || shownOver_) return;
+    const int index = row->data(kBaseRole).toInt();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(this, QStringLiteral("Сохранить как книгу"),
+                       QDir(folder).filePath(QString::fromStdString(session_.BookFileName(index))),
+                       QStringLiteral("Книги EPUB (*.epub)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("epub"));
+    ShowModally(dialog);
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().constFirst();
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = session_.SaveBook(index, QFile::encodeName(file).toStdString(), error);
+    QApplication::restoreOverrideCursor();
+    if (!saved) {
+        QtMessageBox(this).Show(QStringLiteral("Не удалось сохранить книгу «%1»: %2")
+                                    .arg(QFileInfo(file).fileName(), QString::fromStdString(error))
+                                    .toStdU16String(),
+                                MessageIcon::Error);
     }
 }
 

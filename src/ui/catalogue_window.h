@@ -44,6 +44,7 @@ public:
         AddBaseTag = 105,
         ReadOnTag = 106,
         SearchAllTag = 107,
+        SaveBookTag = 108,
         ExitTag = 109,
         OpenTag = 110,
     };
@@ -68,6 +69,10 @@ public:
     // Opens the selected base in a reader window. A base that fails to load is reported and
     // ends the program.
     void OpenSelectedBase();
+
+    // Asks where to save the selected base, or the favourites on their row, as an EPUB book and
+    // saves it there; a book that cannot be saved is said.
+    void SaveSelectedAsBook();
 
     // Asks for a pattern and lists the items of every base that hold it.
     void SearchAllBases();

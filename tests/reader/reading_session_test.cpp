@@ -130,5 +130,24 @@ TEST_F(ReadingSessionTest, ABaseThatFailsToLoadOpensNoReader) {
     EXPECT_FALSE(session_.OpenAt(IndexOf("tales"), 0, Services()));
 }
 
+// A book is what the next reader would show: starred in stars mode, the favourites as theirs.
+TEST_F(ReadingSessionTest, ABaseOrTheFavouritesAreSavedAsABookOfWhatTheReaderShows) {
+    EXPECT_EQ(session_.BookFileName(IndexOf("rude")), "rude.epub");
+    EXPECT_EQ(session_.BookFileName(ReadingSession::kFavouritesBook), "favourites.epub");
+    std::string error;
+    ASSERT_TRUE(session_.SaveBook(IndexOf("rude"), dir_ / "plain.epub", error)) << error;
+    store_.Values["AntiMat"] = {StoredValue::Kind::Number, 1};
+    ASSERT_TRUE(session_.SaveBook(IndexOf("rude"), dir_ / "starred.epub", error)) << error;
+    EXPECT_EQ(test::ReadFile(dir_ / "plain.epub").substr(30, 8), "mimetype") << "an EPUB's first entry";
+    EXPECT_NE(test::ReadFile(dir_ / "plain.epub"), test::ReadFile(dir_ / "starred.epub"));
+    ASSERT_TRUE(session_.SaveBook(ReadingSession::kFavouritesBook, dir_ / "favourites.epub", error)) << error;
+
+    EXPECT_FALSE(session_.SaveBook(IndexOf("rude"), dir_ / "no-folder" / "rude.epub", error));
+    EXPECT_NE(error.find("no-folder"), std::string::npos) << error;
+    std::filesystem::remove(dir_ / "tales.trv");
+    EXPECT_FALSE(session_.SaveBook(IndexOf("tales"), dir_ / "tales.epub", error));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "tales.epub"));
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -77,8 +77,8 @@ private slots:
         }
         QCOMPARE(entries,
                  QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
-                              "&Добавить базу… 105", "-", "Продолжать с &места 106",
-                              "&Найти во всех базах… 107", "-", "В&ыход 109"}));
+                              "&Добавить базу… 105", "Сохранить как &книгу… 108", "-",
+                              "Продолжать с &места 106", "&Найти во всех базах… 107", "-", "В&ыход 109"}));
         // Adding bases waits for a folder to add them to.
         QVERIFY(!AddBaseAction(window)->isEnabled());
         QVERIFY(!window.acceptDrops());
@@ -186,6 +186,43 @@ private slots:
             QCOMPARE(window.BaseList()->currentRow(), 3);
             QCOMPARE(inFolder, QStringList({copied}));
             QCOMPARE(QByteArray::fromStdString(tarvik::test::ReadFile(user / copied.toStdString())), bytes);
+        }
+        QVERIFY(window.BaseList()->isEnabled());
+    }
+
+    // The selected base goes as an EPUB where the user says, offered in the documents folder
+    // under its id; a book that cannot be written is said.
+    void savesTheSelectedBaseAsABook() {
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QTemporaryDir scratch;
+        for (const QString& name : {QString("a.epub"), QString("no-folder/a.epub")}) {
+            const QString file = scratch.filePath(name);
+            QString offered;
+            tarvik::test::WhenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) return false;
+                offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+                static_cast<QDialog*>(dialog)->accept();
+                return true;
+            });
+            tarvik::test::MessageSeen seen;
+            tarvik::test::AnswerNextMessageBox(&seen);
+            QAction* save = nullptr;
+            for (QAction* action : window.Menu()->actions())
+                if (action->data().toInt() == CatalogueWindow::SaveBookTag) save = action;
+            save->trigger();
+            QCOMPARE(offered, QString("a.epub"));
+            if (name == "a.epub") {
+                QVERIFY(seen.text.isEmpty());
+                QCOMPARE(QByteArray::fromStdString(tarvik::test::ReadFile(file.toStdString()).substr(30, 8)),
+                         QByteArray("mimetype"));
+                tarvik::ui::UseMessageBoxService(nullptr);
+            } else {
+                QVERIFY2(seen.text.startsWith("Не удалось сохранить книгу «a.epub»"), qPrintable(seen.text));
+            }
         }
         QVERIFY(window.BaseList()->isEnabled());
     }
