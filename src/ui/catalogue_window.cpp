@@ -28,6 +28,7 @@
 #include "ui/search_hits_window.h"
 #include "ui/web_module.h"
 #include "widgets/enter_key.h"
+#include "widgets/quit_key.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/web_windows.h"
 #include "widgets/window_style.h"
@@ -97,7 +98,9 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
     addAction(searchAll);  // Ctrl+F works with the menu closed
     connect(searchAll, &QAction::triggered, this, &CatalogueWindow::SearchAllBases);
     menu_->addSeparator();
-    connect(add(QStringLiteral("В&ыход"), ExitTag), &QAction::triggered, this, &QWidget::close);
+    QAction* exit = add(QStringLiteral("В&ыход"), ExitTag);
+    widgets::ShowShortcut(exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 
     keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu_);
     keys_->SetRightKey(QStringLiteral("Открыть"), OpenTag);

@@ -11,6 +11,7 @@
 #include "reader/html_to_text.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
+#include "widgets/quit_key.h"
 #include "widgets/rich_text_view.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
@@ -56,7 +57,15 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
         shortcut(keys, PreviousTag);
     shortcut(QKeySequence::Find, FindTag);
     shortcut(QKeySequence::FindNext, FindNextTag);
-    shortcut(Qt::Key_Escape, CloseTag);
+    // Esc leaves full screen first, and closes the reader after.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, [this] {
+        if (isFullScreen()) {
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        } else {
+            Run(CloseTag);
+        }
+    });
+    widgets::QuitOnQuitKey(this, [this] { done(Accepted); });
     shortcut(QKeySequence::Close, CloseTag);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), FavouriteTag);
     const auto command = [this](QKeySequence keys, auto run) {
@@ -118,6 +127,7 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
         sizeGroup->addAction(size);
     }
     Action(SmallestTag + 2)->setChecked(true);
+    widgets::ShowShortcut(Action(SmallestTag + 2), QKeySequence(Qt::CTRL | Qt::Key_0));
 
     QMenu* filter = menu->addMenu(QStringLiteral("Ан&тимат"));
     filter->menuAction()->setData(AntiMatTag);
@@ -133,12 +143,12 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     Action(FilterOffTag)->setChecked(true);
 
     AddAction(menu, CopyTag, QStringLiteral("&Копировать"));
-    AddAction(menu, FindTag, QStringLiteral("Н&айти"));
-    AddAction(menu, FindNextTag, QStringLiteral("Найти &далее"));
+    widgets::ShowShortcut(AddAction(menu, FindTag, QStringLiteral("Н&айти")), QKeySequence::Find);
+    widgets::ShowShortcut(AddAction(menu, FindNextTag, QStringLiteral("Найти &далее")),
+                          QKeySequence::FindNext);
     AddAction(menu, FavouriteTag, QStringLiteral("В &избранное"))->setCheckable(true);
-    Action(FavouriteTag)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    Action(FavouriteTag)->setShortcutContext(Qt::WidgetShortcut);  // the window's own shortcut runs it
-    Action(FavouriteTag)->setEnabled(false);                       // until an item is shown
+    widgets::ShowShortcut(Action(FavouriteTag), QKeySequence(Qt::CTRL | Qt::Key_D));
+    Action(FavouriteTag)->setEnabled(false);  // until an item is shown
     menu->addSeparator();
     AddAction(menu, CloseTag, QStringLiteral("За&крыть"));
 

@@ -9,6 +9,7 @@
 
 #include "ui/qt_platform.h"
 #include "widgets/enter_key.h"
+#include "widgets/quit_key.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
@@ -66,6 +67,7 @@ SearchHitsWindow::SearchHitsWindow(const ReadingSession& session, EveryBaseHits 
     list_->setStyleSheet(QStringLiteral("QListView::item { padding: 4px 6px; }"));
     // Enter opens the current row, before the dialog would take it for its default button.
     widgets::OpenOnEnter(list_, [this] { OpenCurrent(); });
+    widgets::QuitOnQuitKey(this);
     connect(list_, &QListView::doubleClicked, this, &SearchHitsWindow::OpenCurrent);
 
     menu_->setObjectName("hitsMenu");

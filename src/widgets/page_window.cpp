@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "widgets/quit_key.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/window_style.h"
 
@@ -22,6 +23,7 @@ PageWindow::PageWindow(const char* name, const QString& title, QWidget* view, QS
     view_->setFocus();
     // A page of a site can take Esc for itself; the window's shortcut comes first.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::accept);
+    QuitOnQuitKey(this);
 }
 
 // The view goes first: a browser engine's view wants its page gone before its profile.

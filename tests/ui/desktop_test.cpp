@@ -423,6 +423,33 @@ private slots:
         QCOMPARE(transientParent, window.windowHandle());
     }
 
+    // Esc leaves full screen before it closes the reader; Ctrl+Q closes it as closing does,
+    // saving its settings, and quits; the menus show the keys that run their entries.
+    void theReaderKeysOfADesktop() {
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
+        QVERIFY(window.Open(0));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.Action(ReaderWindow::FindTag)->shortcut(), QKeySequence(QKeySequence::Find));
+        QCOMPARE(window.Action(ReaderWindow::FindNextTag)->shortcut(), QKeySequence(QKeySequence::FindNext));
+        QCOMPARE(window.Action(ReaderWindow::FavouriteTag)->shortcut(), QKeySequence("Ctrl+D"));
+        QCOMPARE(window.Action(ReaderWindow::SmallestTag + 2)->shortcut(), QKeySequence("Ctrl+0"));
+
+        QTest::keyClick(window.focusWidget(), Qt::Key_F11);
+        QTRY_VERIFY(window.isFullScreen());
+        QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window.isFullScreen());
+        QVERIFY(window.isVisible());
+
+        window.Action(ReaderWindow::SmallestTag + 4)->trigger();
+        QTest::keyClick(window.focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value("FontSize").toInt(),
+                 4);
+    }
+
     // A right click on a reader page offers copying and selecting all, in Russian, and nothing
     // that leads away from the page.
     void theReaderPageMenu() {
