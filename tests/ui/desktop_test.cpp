@@ -89,6 +89,19 @@ void CollectUnnamed(QAccessibleInterface* node, QStringList& unnamed) {
     for (int i = 0; i < node->childCount(); ++i) CollectUnnamed(node->child(i), unnamed);
 }
 
+// The text of the first page in node's tree, read as a screen reader reads it: through the page's
+// Text interface. Empty when no page offers one.
+QString PageText(QAccessibleInterface* node) {
+    if (!node) return {};
+    if (node->text(QAccessible::Name) == QStringLiteral("Страница") && node->textInterface())
+        return node->textInterface()->text(0, node->textInterface()->characterCount());
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QString text = PageText(node->child(i));
+        if (!text.isEmpty()) return text;
+    }
+    return {};
+}
+
 }  // namespace
 
 class DesktopTest : public QObject, private tarvik::test::WindowSession {
@@ -542,6 +555,9 @@ private slots:
         QStringList unnamed;
         CollectUnnamed(QAccessible::queryAccessibleInterface(shown), unnamed);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        // A screen reader reads the program's own pages, the texts the program exists to show.
+        if (kind == "reader") QVERIFY(PageText(QAccessible::queryAccessibleInterface(shown)).contains("В базе 5"));
+        if (kind == "about") QVERIFY(PageText(QAccessible::queryAccessibleInterface(shown)).contains("Спасибо:"));
         shown->close();
     }
 
