@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/catalogue.h"
 #include "base/record_writer.h"
 #include "largest_base.h"
+#include "process_clock.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
@@ -32,20 +34,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kNexts = 20;
 
-// Milliseconds since this process started, from the kernel's record of its start.
-double MillisecondsSinceStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i <= 22; ++i) fields >> field;  // field 22: start time in clock ticks since boot
-    const double started = std::stod(field) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - started;
-}
-
 // One measured start of the program's windows on the bases of folder.
 int MeasureOnce(const QString& folder) {
     tarvik::ProgramState program;
@@ -57,18 +45,31 @@ int MeasureOnce(const QString& folder) {
     if (!window.ShowCatalogue(catalogue)) return 1;
     window.show();
     QApplication::processEvents();
-    const double catalogueShown = MillisecondsSinceStart();
+    const double catalogueShown = tarvik::bench::MillisecondsSinceStart();
 
     QElapsedTimer clock;
     double firstPage = 0;
     std::vector<double> nexts;
     tarvik::ui::ReaderWindow* reader = nullptr;
-    auto* watch = new QTimer(&window);
-    watch->setInterval(0);
-    QObject::connect(watch, &QTimer::timeout, [&] {
+    // The reader is caught as it is about to show, before its first page is handed to the view.
+    class ReaderWatch final : public QObject {
+    public:
+        explicit ReaderWatch(std::function<void(tarvik::ui::ReaderWindow*)> found)
+            : found_(std::move(found)) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                if (auto* shown = qobject_cast<tarvik::ui::ReaderWindow*>(watched)) found_(shown);
+            return false;
+        }
+
+    private:
+        std::function<void(tarvik::ui::ReaderWindow*)> found_;
+    };
+    ReaderWatch watch([&](tarvik::ui::ReaderWindow* shown) {
         if (reader) return;
-        reader = qobject_cast<tarvik::ui::ReaderWindow*>(QApplication::activeModalWidget());
-        if (!reader) return;
+        reader = shown;
         QObject::connect(reader->View(), &tarvik::widgets::RichTextView::loadFinished, reader, [&] {
             if (firstPage == 0) {
                 firstPage = clock.nsecsElapsed() / 1e6;
@@ -84,7 +85,7 @@ int MeasureOnce(const QString& folder) {
                                [&] { reader->Action(tarvik::ui::ReaderWindow::NextTag)->trigger(); });
         });
     });
-    watch->start();
+    qApp->installEventFilter(&watch);
     clock.start();
     window.OpenSelectedBase();
 
@@ -124,8 +125,19 @@ int MeasureRuns(const char* self) {
         next.push_back(values[2]);
         slowest.push_back(values[3]);
     }
+    // The bare Qt program, started as often, the same way.
+    std::vector<double> bare;
+    for (int run = 0; run < kRuns; ++run) {
+        QProcess child;
+        child.start(QStringLiteral(TARVIK_BARE_PROGRAM), {QStringLiteral("--start")});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) return 1;
+        bare.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    }
     std::printf("medians of %d runs on the largest base (20446 items, 4717849 bytes):\n", kRuns);
-    std::printf("  process start to catalogue shown   %7.1f ms (goal 400)\n", Median(shown));
+    std::printf(
+        "  process start to catalogue shown   %7.1f ms (goal 400; %.2f x the bare program's %.1f ms,"
+        " goal 1.25)\n",
+        Median(shown), Median(shown) / Median(bare), Median(bare));
     std::printf("  open command to first page loaded  %7.1f ms (goal 300)\n", Median(first));
     std::printf("  Next to page loaded, median        %7.1f ms (goal 50)\n", Median(next));
     std::printf("  Next to page loaded, slowest of %d %7.1f ms\n", kNexts, Median(slowest));
@@ -139,9 +151,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return MeasureRuns(argv[0]);
     }
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     return MeasureOnce(QString::fromLocal8Bit(argv[1]));

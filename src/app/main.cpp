@@ -97,10 +97,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
     // The browser engine of the web windows, loaded with their module, cannot start its sandbox
-    // for root (containers, CI); everyone else keeps it. It shares the windows' GL contexts,
-    // which must be said before the application object exists.
+    // for root (containers, CI); everyone else keeps it.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
     QApplication app(argc, argv);
     // A normal start prints nothing: the engine would report its graphics set-up.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

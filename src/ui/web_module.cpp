@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "widgets/quiet_engine_start.h"
 #include "widgets/web_windows.h"
 
 namespace tarvik::ui {
 
 widgets::WebWindows* WebModule::Windows() {
+    // The engine speaks as it loads and again as its first page starts.
+    if (!quiet_) quiet_ = std::make_unique<widgets::QuietEngineStart>();
     QObject* instance = loader_.instance();
     auto* windows = qobject_cast<widgets::WebWindows*>(instance);
     if (!windows)

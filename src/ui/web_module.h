@@ -2,6 +2,9 @@
 
 #include <QPluginLoader>
 #include <QString>
+#include <memory>
+
+#include "widgets/quiet_engine_start.h"
 
 namespace tarvik::widgets {
 class WebWindows;
@@ -9,7 +12,8 @@ class WebWindows;
 
 namespace tarvik::ui {
 
-// The module of the web windows, loaded at the first question and kept for the run.
+// The module of the web windows, loaded at the first question and kept for the run; the
+// engine's start-up lines stay off the console from then on.
 class WebModule final {
 public:
     explicit WebModule(QString file) : loader_(file) {}
@@ -21,6 +25,7 @@ public:
 private:
     QPluginLoader loader_;
     QString error_;
+    std::unique_ptr<widgets::QuietEngineStart> quiet_;  // from the first load on
 };
 
 // Where the program finds the module: beside itself in the build, under its library folder

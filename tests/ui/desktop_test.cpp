@@ -556,8 +556,10 @@ private slots:
         CollectUnnamed(QAccessible::queryAccessibleInterface(shown), unnamed);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         // A screen reader reads the program's own pages, the texts the program exists to show.
-        if (kind == "reader") QVERIFY(PageText(QAccessible::queryAccessibleInterface(shown)).contains("В базе 5"));
-        if (kind == "about") QVERIFY(PageText(QAccessible::queryAccessibleInterface(shown)).contains("Спасибо:"));
+        if (kind == "reader")
+            QVERIFY(PageText(QAccessible::queryAccessibleInterface(shown)).contains("В базе 5"));
+        if (kind == "about")
+            QVERIFY(PageText(QAccessible::queryAccessibleInterface(shown)).contains("Спасибо:"));
         shown->close();
     }
 
