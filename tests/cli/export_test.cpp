@@ -79,11 +79,7 @@ protected:
 
     void AddBase(const std::string& id, const std::vector<std::string>& header,
                  const std::vector<std::string>& items) {
-        std::vector<std::string> lines{"id=" + id};
-        for (const std::string& line : header) lines.push_back(Cp1251(line));
-        std::vector<std::string> stored;
-        for (const std::string& item : items) stored.push_back(Cp1251(item));
-        test::WriteFile(dir_ / (id + ".trv"), test::MakeRecord(lines, stored));
+        test::WriteFile(dir_ / (id + ".trv"), test::MakeBaseFromUtf8(id, header, items));
     }
 
     // args with "DIR" standing for the folder of bases.

@@ -16,11 +16,7 @@ protected:
     // A base file in the folder; files are listed in byte order of their names.
     void AddBase(const std::string& id, const std::vector<std::string>& header,
                  const std::vector<std::string>& items) {
-        std::vector<std::string> lines{"id=" + id};
-        for (const std::string& line : header) lines.push_back(Cp1251(line));
-        std::vector<std::string> stored;
-        for (const std::string& item : items) stored.push_back(Cp1251(item));
-        test::WriteFile(dir_ / (id + ".trv"), test::MakeRecord(lines, stored));
+        test::WriteFile(dir_ / (id + ".trv"), test::MakeBaseFromUtf8(id, header, items));
     }
 
     BaseCatalogue Catalogue() const { return CatalogueFromFolder(dir_.path()); }

@@ -78,6 +78,15 @@ std::string MakeRawRecord(std::uint32_t recordSize, std::uint32_t headerSize, st
 
 std::string Cp1251(std::string_view utf8) { return *EncodeCp1251(*Utf8ToUtf16(utf8)); }
 
+std::string MakeBaseFromUtf8(const std::string& id, const std::vector<std::string>& headerLines,
+                             const std::vector<std::string>& items) {
+    std::vector<std::string> lines{"id=" + id};
+    for (const std::string& line : headerLines) lines.push_back(Cp1251(line));
+    std::vector<std::string> stored;
+    for (const std::string& item : items) stored.push_back(Cp1251(item));
+    return MakeRecord(lines, stored);
+}
+
 std::string Compress(const std::string& text) {
     uLongf size = compressBound(text.size());
     std::string stream(size, '\0');

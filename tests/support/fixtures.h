@@ -56,6 +56,11 @@ std::string ReadFile(const std::filesystem::path& path);
 // A sound record as the writers make it, header lines and items in code page 1251.
 std::string MakeRecord(const std::vector<std::string>& headerLines, const std::vector<std::string>& items);
 
+// A sound record of a base with id, its other header lines and its items written in UTF-8 and
+// stored in code page 1251.
+std::string MakeBaseFromUtf8(const std::string& id, const std::vector<std::string>& headerLines,
+                             const std::vector<std::string>& items);
+
 // A sound record of a base with the given id, a name made from it, options and items.
 std::string MakeBase(const std::string& id, const std::vector<std::string>& items,
                      const std::string& options = "");
