@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvik.png")));
     // Wayland desktops find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvik.Tarvik"));
-    tarvik::ui::SpeakRussian(app);
+    tarvik::ui::SpeakRussian();
 
     tarvik::ProgramState program;
     tarvik::ui::QtSettingsStore settings;

@@ -6,19 +6,27 @@
 #include <QTranslator>
 
 namespace tarvik::ui {
+namespace {
 
-void SpeakRussian(QCoreApplication& app) {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QLocale::setDefault(russian);
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(russian, catalogue, QStringLiteral("_"), folder)) {
-            QCoreApplication::installTranslator(translator);
-        } else {
-            delete translator;
-        }
+const QLocale kRussian(QLocale::Russian, QLocale::Russia);
+
+void InstallTranslation(const QString& catalogue) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(kRussian, catalogue, QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
     }
 }
+
+}  // namespace
+
+void SpeakRussian() {
+    QLocale::setDefault(kRussian);
+    InstallTranslation(QStringLiteral("qtbase"));
+}
+
+void SpeakRussianOnTheWeb() { InstallTranslation(QStringLiteral("qtwebengine")); }
 
 }  // namespace tarvik::ui

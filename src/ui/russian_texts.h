@@ -1,12 +1,13 @@
 #pragma once
 
-class QCoreApplication;
-
 namespace tarvik::ui {
 
-// Makes the toolkit and the web engine speak Russian, as the program does: the locale, and
-// Qt's own translations of its texts (edit menus, dialog buttons, the engine's menus), where
-// the system has them. Call once the application object exists, before the first window.
-void SpeakRussian(QCoreApplication& app);
+// Makes the toolkit speak Russian, as the program does: the locale, and Qt's own translations
+// of its texts (edit menus, dialog buttons), where the system has them. Call once the
+// application object exists, before the first window.
+void SpeakRussian();
+
+// The same for the browser engine's texts (its menus), once its module is loaded.
+void SpeakRussianOnTheWeb();
 
 }  // namespace tarvik::ui

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "ui/russian_texts.h"
 #include "widgets/quiet_engine_start.h"
 #include "widgets/web_windows.h"
 
@@ -11,7 +12,9 @@ namespace tarvik::ui {
 widgets::WebWindows* WebModule::Windows() {
     // The engine speaks as it loads and again as its first page starts.
     if (!quiet_) quiet_ = std::make_unique<widgets::QuietEngineStart>();
+    const bool loaded = loader_.isLoaded();
     QObject* instance = loader_.instance();
+    if (!loaded && instance) SpeakRussianOnTheWeb();
     auto* windows = qobject_cast<widgets::WebWindows*>(instance);
     if (!windows)
         error_ = instance ? QStringLiteral("%1: not the module of the web windows").arg(loader_.fileName())

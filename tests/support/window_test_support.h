@@ -67,7 +67,8 @@ void AnswerNextSearch(const QString& text, const QString& key);
         tarvik::test::PrepareWindowTests();     \
         QApplication app(argc, argv);           \
         app.setOrganizationName("Tarvik");      \
-        tarvik::ui::SpeakRussian(app);          \
+        tarvik::ui::SpeakRussian();             \
+        tarvik::ui::SpeakRussianOnTheWeb();     \
         TestClass test;                         \
         return QTest::qExec(&test, argc, argv); \
     }

@@ -513,6 +513,24 @@ private slots:
         QCOMPARE(catalogueWindow.focusWidget(), catalogueWindow.BaseList());
     }
 
+    // A module that is missing is said, and the catalogue goes on: its list and its other windows.
+    void aMissingModuleIsSaidAndTheRestWorks() {
+        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        catalogueWindow.UseWebModule(QString::fromStdString((dir / "no-module.so").string()));
+        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
+        catalogueWindow.show();
+        for (const int tag :
+             {tarvik::ui::CatalogueWindow::UpdateTag, tarvik::ui::CatalogueWindow::OnlineTag}) {
+            tarvik::test::MessageSeen seen;
+            tarvik::test::AnswerNextMessageBox(&seen);
+            ActionTagged(catalogueWindow.Menu(), tag)->trigger();
+            QVERIFY2(seen.text.startsWith("Не удалось загрузить модуль веб-окон: "), qPrintable(seen.text));
+            QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        }
+        QVERIFY(catalogueWindow.BaseList()->isEnabled());
+        QCOMPARE(catalogueWindow.focusWidget(), static_cast<QWidget*>(catalogueWindow.BaseList()));
+    }
+
     // A size chosen online stays there: the reader's stored size and the reader's view keep theirs.
     void anOnlineSizeLeavesTheReaderSizeAlone() {
         QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Tarvik");
