@@ -79,20 +79,22 @@ namespace {
 // Reads the next message box and answers it at once, then hands the boxes back to the screen.
 class AnsweringOnce final : public ui::MessageBoxService {
 public:
-    explicit AnsweringOnce(MessageSeen* seen) : seen_(seen) {}
     void Show(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon) override {
-        *seen_ = {text, title, icon};
+        *Seen = {text, title, icon};
         ui::UseMessageBoxService(nullptr);
-        delete this;
     }
 
-private:
-    MessageSeen* seen_;
+    MessageSeen* Seen = nullptr;
 };
+
+AnsweringOnce answering;
 
 }  // namespace
 
-void AnswerNextMessageBox(MessageSeen* seen) { ui::UseMessageBoxService(new AnsweringOnce(seen)); }
+void AnswerNextMessageBox(MessageSeen* seen) {
+    answering.Seen = seen;
+    ui::UseMessageBoxService(&answering);
+}
 
 void AnswerNextMessageBoxOnScreen(MessageSeen* seen) {
     WhenModal([seen](QWidget* modal) {

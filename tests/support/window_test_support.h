@@ -52,7 +52,8 @@ struct MessageSeen {
     QString title;
     int icon = 0;
 };
-// Answers the next message box as it is asked for, without showing it.
+// Answers the next message box as it is asked for, without showing it; one that never comes
+// is let go with ui::UseMessageBoxService(nullptr).
 void AnswerNextMessageBox(MessageSeen* seen);
 // Answers the next message box once it is on the screen, for the tests of the box itself.
 void AnswerNextMessageBoxOnScreen(MessageSeen* seen);
