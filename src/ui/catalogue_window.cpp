@@ -125,7 +125,6 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
     }
     session_.SetCatalogue(catalogue);
     baseList_->clear();
-    favouritesRow_ = false;
     for (int index = 0; index < catalogue.Count(); ++index) {
         auto* row = new QListWidgetItem(ToQString(session_.BaseName(index)), baseList_);
         row->setData(kBaseRole, index);
@@ -205,7 +204,9 @@ void CatalogueWindow::SearchAllBases() {
 // While there are favourites the first row reads them; the selection stays on its base.
 void CatalogueWindow::ShowFavouritesRow() {
     const bool wanted = session_.HasFavourites();
-    if (wanted == favouritesRow_) return;
+    const bool shown =
+        baseList_->count() > 0 && baseList_->item(0)->data(kBaseRole).toInt() == kFavouritesRow;
+    if (wanted == shown) return;
     const QListWidgetItem* current = baseList_->currentItem();
     const int selected = current ? current->data(kBaseRole).toInt() : 0;
     if (wanted) {
@@ -215,7 +216,6 @@ void CatalogueWindow::ShowFavouritesRow() {
     } else {
         delete baseList_->takeItem(0);
     }
-    favouritesRow_ = wanted;
     if (current) SelectBase(selected == kFavouritesRow && !wanted ? 0 : selected);
 }
 

@@ -117,7 +117,6 @@ private:
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;
     QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
-    bool favouritesRow_ = false;
 };
 
 }  // namespace tarvik::ui

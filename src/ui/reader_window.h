@@ -3,10 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "reader/reader.h"
 #include "ui/qt_platform.h"

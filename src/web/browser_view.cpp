@@ -8,7 +8,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <algorithm>
 
 #include "web/browser_page.h"
 #include "web/page_focus_guard.h"
@@ -135,9 +134,6 @@ void BrowserView::StopLoading() {
     view_->stop();
 }
 
-void BrowserView::ApplyZoom() {
-    const std::int32_t nearest = std::clamp<std::int32_t>(zoomLevel_, 0, std::size(kZoomFactors) - 1);
-    view_->setZoomFactor(kZoomFactors[nearest]);
-}
+void BrowserView::ApplyZoom() { view_->setZoomFactor(widgets::ZoomFactorOf(zoomLevel_)); }
 
 }  // namespace tarvik::web

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "reader/platform.h"
+#include "widgets/text_sizes.h"
 
 class QWebEngineView;
 class QWebEngineProfile;
@@ -19,10 +20,6 @@ class BrowserView final : public QWidget, public tarvik::HtmlView {
     Q_DISABLE_COPY_MOVE(BrowserView)
 
 public:
-    // The five text sizes, smallest to largest.
-    static constexpr double kZoomFactors[] = {0.75, 0.9, 1.0, 1.25, 1.6};
-    static constexpr std::int32_t kDefaultZoomLevel = 2;
-
     explicit BrowserView(QWidget* parent = nullptr);
     ~BrowserView() override;
 
@@ -55,7 +52,7 @@ private:
 
     QWebEngineProfile* profile_;
     QWebEngineView* view_;
-    std::int32_t zoomLevel_ = kDefaultZoomLevel;
+    std::int32_t zoomLevel_ = widgets::kDefaultZoomLevel;
     std::uint64_t documentNumber_ = 0;
     QUrl shownDocument_;  // the document of ShowHtml until it has loaded
     QUrl queued_;         // the URL to load after it

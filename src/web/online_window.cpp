@@ -6,6 +6,7 @@
 #include "web/browser_view.h"
 #include "widgets/product.h"
 #include "widgets/soft_key_bar.h"
+#include "widgets/text_sizes.h"
 #include "widgets/window_style.h"
 
 namespace tarvik::web {
@@ -53,7 +54,7 @@ void OnlineWindow::BuildMenu() {
         QAction* size = sizes->addAction(texts[level]);
         size->setData(level);
         size->setCheckable(true);
-        size->setChecked(level == BrowserView::kDefaultZoomLevel);
+        size->setChecked(level == widgets::kDefaultZoomLevel);
         group->addAction(size);
         connect(size, &QAction::triggered, this,
                 [this, size] { View()->SetZoomLevel(size->data().toInt()); });

@@ -299,9 +299,7 @@ void RichTextView::contextMenuEvent(QContextMenuEvent* event) {
 // Links lead nowhere, so Tab leaves the page rather than stepping through them.
 bool RichTextView::focusNextPrevChild(bool next) { return QTextEdit::focusNextPrevChild(next); }
 
-double RichTextView::ZoomFactor() const {
-    return kZoomFactors[std::clamp<std::int32_t>(zoomLevel_, 0, std::size(kZoomFactors) - 1)];
-}
+double RichTextView::ZoomFactor() const { return ZoomFactorOf(zoomLevel_); }
 
 QFont RichTextView::PageFont() const {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

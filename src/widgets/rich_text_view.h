@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "reader/platform.h"
+#include "widgets/text_sizes.h"
 
 namespace tarvik::widgets {
 
@@ -19,9 +20,6 @@ class RichTextView final : public QTextBrowser, public tarvik::HtmlView {
     Q_DISABLE_COPY_MOVE(RichTextView)
 
 public:
-    // The five text sizes, smallest to largest.
-    static constexpr double kZoomFactors[] = {0.75, 0.9, 1.0, 1.25, 1.6};
-    static constexpr std::int32_t kDefaultZoomLevel = 2;
     // The text size of the default level: a browser's medium text, 16 pixels at 96 dpi.
     static constexpr double kBasePointSize = 12.0;
 

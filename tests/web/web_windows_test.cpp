@@ -436,7 +436,7 @@ private slots:
             }
             QCOMPARE(checked, QList<int>{level});
             QCOMPARE(window.View()->ZoomLevel(), level);
-            QCOMPARE(window.View()->view()->zoomFactor(), BrowserView::kZoomFactors[level]);
+            QCOMPARE(window.View()->view()->zoomFactor(), tarvik::widgets::kZoomFactors[level]);
         }
     }
 

@@ -350,10 +350,10 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<double>("factor");
         for (int level = 0; level < 5; ++level) {
-            QTest::addRow("level %d", level) << level << RichTextView::kZoomFactors[level];
+            QTest::addRow("level %d", level) << level << tarvik::widgets::kZoomFactors[level];
         }
-        QTest::newRow("above the largest") << 9 << RichTextView::kZoomFactors[4];
-        QTest::newRow("below the smallest") << -3 << RichTextView::kZoomFactors[0];
+        QTest::newRow("above the largest") << 9 << tarvik::widgets::kZoomFactors[4];
+        QTest::newRow("below the smallest") << -3 << tarvik::widgets::kZoomFactors[0];
     }
 
     // The level is kept as given and shown at the nearest size, also after a new page.
@@ -361,7 +361,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(double, factor);
         RichTextView view;
-        QCOMPARE(view.ZoomLevel(), RichTextView::kDefaultZoomLevel);
+        QCOMPARE(view.ZoomLevel(), tarvik::widgets::kDefaultZoomLevel);
         QCOMPARE(view.document()->defaultFont().pointSizeF(), RichTextView::kBasePointSize);
         Show(view, DayPage("before"));
         view.SetZoomLevel(level);
@@ -389,7 +389,7 @@ private slots:
         const qreal smallest = view.document()->size().height();
         view.SetZoomLevel(4);
         const qreal largest = view.document()->size().height();
-        const double ratio = RichTextView::kZoomFactors[4] / RichTextView::kZoomFactors[0];
+        const double ratio = tarvik::widgets::kZoomFactors[4] / tarvik::widgets::kZoomFactors[0];
         QVERIFY2(largest > smallest * ratio * 0.85,
                  qPrintable(QString("%1 then %2").arg(smallest).arg(largest)));
     }
