@@ -1,6 +1,7 @@
 #include "reader/reading_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "reader/html_to_text.h"
 #include "support/doubles.h"
@@ -144,6 +145,10 @@ TEST_F(ReadingSessionTest, ABaseOrTheFavouritesAreSavedAsABookOfWhatTheReaderSho
 
     EXPECT_FALSE(session_.SaveBook(IndexOf("rude"), dir_ / "no-folder" / "rude.epub", error));
     EXPECT_NE(error.find("no-folder"), std::string::npos) << error;
+    // A FIFO with no reader would hold the window for ever.
+    ASSERT_EQ(mkfifo((dir_ / "pipe.epub").c_str(), 0600), 0);
+    EXPECT_FALSE(session_.SaveBook(IndexOf("rude"), dir_ / "pipe.epub", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     std::filesystem::remove(dir_ / "tales.trv");
     EXPECT_FALSE(session_.SaveBook(IndexOf("tales"), dir_ / "tales.epub", error));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "tales.epub"));
