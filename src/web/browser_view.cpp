@@ -36,6 +36,9 @@ bool WindowKey(const QKeyEvent& key) {
     return code == Qt::Key_Escape || code == Qt::Key_F10 || code == Qt::Key_Menu;
 }
 
+// The type of the documents the program hands in.
+const QString kDocumentType = QStringLiteral("text/html;charset=UTF-8");
+
 }  // namespace
 
 BrowserView::BrowserView(QWidget* parent)
@@ -60,8 +63,17 @@ BrowserView::BrowserView(QWidget* parent)
                 Qt::QueuedConnection);
             return;
         }
+        // A failed load of the site can still end after the document shown in its place has
+        // started, and take that document down with it: the document is handed in once more.
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.url().scheme() == QLatin1String("data") && !shownDocument_.isEmpty() &&
+            !std::exchange(documentRetried_, true)) {
+            view_->page()->setContent(document_, kDocumentType, shownDocument_);
+            return;
+        }
         if (info.url() != shownDocument_) return;
         shownDocument_.clear();
+        document_.clear();
         if (!queued_.isEmpty()) view_->load(std::exchange(queued_, QUrl()));
     });
     view_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -106,7 +118,9 @@ void BrowserView::ShowHtml(std::u16string_view html) {
     document += QString::fromUtf16(html.data(), static_cast<qsizetype>(html.size())).toUtf8();
     shownDocument_ = QUrl(QStringLiteral("about:blank#document-%1").arg(++documentNumber_));
     queued_.clear();
-    view_->page()->setContent(document, QByteArrayLiteral("text/html;charset=UTF-8"), shownDocument_);
+    document_ = std::move(document);
+    documentRetried_ = false;
+    view_->page()->setContent(document_, kDocumentType, shownDocument_);
 }
 
 // A load cancels the one before it: a URL waits until the document shown just before it has

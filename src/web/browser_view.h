@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QUrl>
 #include <QWidget>
 #include <cstdint>
@@ -54,9 +55,11 @@ private:
     QWebEngineView* view_;
     std::int32_t zoomLevel_ = widgets::kDefaultZoomLevel;
     std::uint64_t documentNumber_ = 0;
-    QUrl shownDocument_;  // the document of ShowHtml until it has loaded
-    QUrl queued_;         // the URL to load after it
-    QUrl site_;           // the site our error pages name, if they are on
+    QUrl shownDocument_;   // the document of ShowHtml until it has loaded
+    QByteArray document_;  // its bytes until then
+    bool documentRetried_ = false;
+    QUrl queued_;  // the URL to load after it
+    QUrl site_;    // the site our error pages name, if they are on
 };
 
 }  // namespace tarvik::web
