@@ -1,19 +1,30 @@
 # Installs the build into a scratch folder and checks what a user's machine would get: both
 # programs in bin/, the sample bases in share/tarvik/bases and every one of them loading, the
-# installed program's catalogue finding them there, and nothing in lib/ but the module of the
-# web windows, where the program looks for it.
-#   cmake -DBUILD_DIR=... -DSTAGE=... -DMODULE=lib/tarvik/tarvik-web.so -P check_install.cmake
+# installed program's catalogue finding them there, and nothing in lib/ but tarvik-web, the
+# program of the web windows, where the program looks for it.
+#   cmake -DBUILD_DIR=... -DSTAGE=... -DWEB_PROGRAM=lib/tarvik/tarvik-web -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-foreach(program IN ITEMS tarvik tarvik-base)
-    if(IS_SYMLINK ${STAGE}/usr/bin/${program} OR NOT EXISTS ${STAGE}/usr/bin/${program})
-        message(FATAL_ERROR "usr/bin/${program} is missing or a link")
+foreach(program IN ITEMS bin/tarvik bin/tarvik-base ${WEB_PROGRAM})
+    set(file ${STAGE}/usr/${program})
+    if(IS_SYMLINK ${file} OR NOT EXISTS ${file})
+        message(FATAL_ERROR "usr/${program} is missing or a link")
+    endif()
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${file} RESOLVED_DEPENDENCIES_VAR needs
+         UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    list(FILTER needs INCLUDE REGEX "WebEngine")
+    if(needs AND NOT program STREQUAL WEB_PROGRAM)
+        message(FATAL_ERROR "usr/${program} links the browser engine: ${needs}")
     endif()
 endforeach()
+execute_process(COMMAND ${STAGE}/usr/${WEB_PROGRAM} --site nowhere RESULT_VARIABLE refused ERROR_QUIET)
+if(NOT refused EQUAL 2)
+    message(FATAL_ERROR "usr/${WEB_PROGRAM} does not run as the program of the web windows: ${refused}")
+endif()
 file(GLOB_RECURSE libs RELATIVE ${STAGE}/usr ${STAGE}/usr/lib/*)
-if(NOT libs STREQUAL MODULE)
-    message(FATAL_ERROR "usr/lib should hold only ${MODULE}: ${libs}")
+if(NOT libs STREQUAL WEB_PROGRAM)
+    message(FATAL_ERROR "usr/lib should hold only ${WEB_PROGRAM}: ${libs}")
 endif()
 set(folder ${STAGE}/usr/share/tarvik/bases)
 file(GLOB bases ${folder}/*.trv)

@@ -26,11 +26,11 @@
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
 #include "ui/search_hits_window.h"
-#include "ui/web_module.h"
+#include "ui/web_window_process.h"
 #include "widgets/enter_key.h"
 #include "widgets/quit_key.h"
 #include "widgets/soft_key_bar.h"
-#include "widgets/web_windows.h"
+#include "widgets/web_window_request.h"
 #include "widgets/window_style.h"
 
 namespace tarvik::ui {
@@ -47,7 +47,7 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
     : QWidget(parent),
       session_(session),
       site_(site),
-      web_(std::make_unique<WebModule>(WebModuleFile())),
+      webProgram_(WebProgramFile()),
       baseList_(new QListWidget(this)),
       menu_(new QMenu(this)),
       keys_(new widgets::SoftKeyBar(this)) {
@@ -80,9 +80,9 @@ CatalogueWindow::CatalogueWindow(ReadingSession& session, const QUrl& site, QWid
     });
     menu_->addSeparator();
     connect(add(QStringLiteral("&Проверка обновлений"), UpdateTag), &QAction::triggered, this,
-            [this] { ShowWebWindow(&widgets::WebWindows::NewUpdateWindow); });
+            [this] { ShowWebWindow(widgets::WebWindow::Update); });
     connect(add(QStringLiteral("&Тарвик.онлайн"), OnlineTag), &QAction::triggered, this,
-            [this] { ShowWebWindow(&widgets::WebWindows::NewOnlineWindow); });
+            [this] { ShowWebWindow(widgets::WebWindow::Online); });
     addBase_ = add(QStringLiteral("&Добавить базу…"), AddBaseTag);
     addBase_->setEnabled(false);
     connect(addBase_, &QAction::triggered, this, &CatalogueWindow::ChooseBaseToAdd);
@@ -317,20 +317,22 @@ void CatalogueWindow::dropEvent(QDropEvent* event) {
     for (const QString& file : files) AddBase(file);
 }
 
-void CatalogueWindow::UseWebModule(const QString& file) { web_ = std::make_unique<WebModule>(file); }
+void CatalogueWindow::UseWebProgram(const QString& file) { webProgram_ = file; }
 
-// A web window holds a renderer of its own, so it lives only while it is shown. A module that
-// cannot be loaded is said, and the rest of the program goes on without its windows.
-void CatalogueWindow::ShowWebWindow(QDialog* (widgets::WebWindows::*make)(const QUrl&, QWidget*)) {
-    widgets::WebWindows* windows = web_->Windows();
-    if (!windows) {
-        QtMessageBox(this).Show(
-            QStringLiteral("Не удалось загрузить модуль веб-окон: %1").arg(web_->Error()).toStdU16String(),
-            MessageIcon::Error);
-        return;
-    }
-    const std::unique_ptr<QDialog> window((windows->*make)(site_, this));
-    ShowModally(*window);
+// A web window holds a browser engine, so it lives in a process of its own while it is shown:
+// the engine leaves with it. The catalogue is disabled until it ends; Ctrl+Q there ends the
+// program. A program that is missing or breaks down is said, and the rest goes on.
+void CatalogueWindow::ShowWebWindow(widgets::WebWindow window) {
+    const widgets::WebWindowRequest request{window, site_, widgets::OurUpdateCheck(), winId(), geometry()};
+    webWindowShown_ = true;
+    setEnabled(false);
+    const WebWindowEnd end = RunWebWindowProcess(webProgram_, widgets::WebProgramArguments(request));
+    setEnabled(true);
+    webWindowShown_ = false;
+    baseList_->setFocus();
+    if (end.way == WebWindowEnd::Failed)
+        QtMessageBox(this).Show(end.failure.toStdU16String(), MessageIcon::Error);
+    if (end.way == WebWindowEnd::QuitAsked) close();
 }
 
 // While a window is shown over the catalogue, the catalogue takes no input. Its list and keys
@@ -350,7 +352,7 @@ void CatalogueWindow::ShowModally(QDialog& window) {
 
 // The program ends with the catalogue, but not from under a window shown over it.
 void CatalogueWindow::closeEvent(QCloseEvent* event) {
-    if (shownOver_) {
+    if (shownOver_ || webWindowShown_) {
         event->ignore();
         return;
     }

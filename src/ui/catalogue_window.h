@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 #include "base/catalogue.h"
 
@@ -19,17 +18,17 @@ class ReadingSession;
 
 namespace tarvik::widgets {
 class SoftKeyBar;
-class WebWindows;
+enum class WebWindow;
 }  // namespace tarvik::widgets
 
 namespace tarvik::ui {
 
 class ReaderWindow;
-class WebModule;
 
 // The main window: the logo and title above the list of bases, "Меню" and "Открыть" below.
 // It opens a base in a reader window, and the About, update and online windows, each modally,
-// and gives the focus back to its list when they close. It adds base files the user picks or
+// and gives the focus back to its list when they close; the update and online windows are
+// another program's, tarvik-web's, which it waits for. It adds base files the user picks or
 // drops to the user's folder of bases.
 class CatalogueWindow final : public QWidget {
     Q_OBJECT
@@ -77,8 +76,8 @@ public:
     // Asks for a pattern and lists the items of every base that hold it.
     void SearchAllBases();
 
-    // Takes the web windows from the module file instead of the program's own.
-    void UseWebModule(const QString& file);
+    // Runs the web windows with the program file instead of the program's own tarvik-web.
+    void UseWebProgram(const QString& file);
 
     // Brings the window, or the window shown modally over it, to the front.
     void BringToFront();
@@ -93,8 +92,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Shows a web window that make builds from the module, modally.
-    void ShowWebWindow(QDialog* (widgets::WebWindows::*make)(const QUrl&, QWidget*));
+    // Shows a web window modally over the catalogue, in tarvik-web.
+    void ShowWebWindow(widgets::WebWindow window);
     // Shows window modally, destroys it, and gives the focus back to the list.
     void ShowModally(QDialog& window);
     // Asks for a base file and adds it.
@@ -109,7 +108,7 @@ private:
 
     ReadingSession& session_;
     QUrl site_;
-    std::unique_ptr<WebModule> web_;
+    QString webProgram_;
     std::filesystem::path userFolder_;
     std::function<BaseCatalogue()> rebuild_;  // set when bases may be added
     QAction* addBase_;
@@ -117,6 +116,7 @@ private:
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;
     QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
+    bool webWindowShown_ = false;   // tarvik-web's window is over this one
 };
 
 }  // namespace tarvik::ui

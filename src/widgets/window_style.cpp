@@ -78,21 +78,34 @@ void CentreOnScreen(QWidget* window) {
                  area.top() + (area.height() - window->height()) / 2);
 }
 
+namespace {
+
+// Moves window over the middle of opener, shrunk to fit and kept on screen, when there is one.
+void MoveOver(QWidget* window, const QRect& opener, const QScreen* screen) {
+    if (screen) FitInto(window, screen->availableGeometry());
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(opener.center());
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
+        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
+    }
+    window->move(frame.topLeft());
+}
+
+}  // namespace
+
 void CentreOnParent(QWidget* window) {
     const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (!parent) {
         CentreOnScreen(window);
         return;
     }
-    if (const QScreen* screen = parent->screen()) FitInto(window, screen->availableGeometry());
-    QRect frame(QPoint(), window->size());
-    frame.moveCenter(parent->geometry().center());
-    if (const QScreen* screen = parent->screen()) {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
-        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
-    }
-    window->move(frame.topLeft());
+    MoveOver(window, parent->geometry(), parent->screen());
+}
+
+void CentreOver(QWidget* window, const QRect& opener) {
+    MoveOver(window, opener, QGuiApplication::screenAt(opener.center()));
 }
 
 QVBoxLayout* EdgeToEdgeColumn(QWidget* window) {

@@ -566,7 +566,8 @@ private slots:
 private:
     std::unique_ptr<QDialog> MakeWebWindow(const QString& kind) {
         if (kind == "about") return std::make_unique<tarvik::ui::AboutWindow>(NoSite());
-        if (kind == "update") return std::make_unique<tarvik::web::UpdateWindow>(NoSite());
+        if (kind == "update")
+            return std::make_unique<tarvik::web::UpdateWindow>(NoSite(), tarvik::widgets::OurUpdateCheck());
         return std::make_unique<tarvik::web::OnlineWindow>(NoSite());
     }
 
