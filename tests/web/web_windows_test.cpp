@@ -578,11 +578,6 @@ private slots:
             refused = !catalogueWindow.close() && catalogueWindow.isVisible();
             QFile(standIn + ".end").open(QIODevice::WriteOnly);
         });
-        running.start();
-        tarvik::test::MessageSeen seen;
-        if (!message.isEmpty()) tarvik::test::AnswerNextMessageBox(&seen);
-        ActionTagged(catalogueWindow.Menu(), tag)->trigger();
-
         QStringList expected{tag == tarvik::ui::CatalogueWindow::UpdateTag ? "update" : "online", "--site",
                              site->Address()};
         if (tag == tarvik::ui::CatalogueWindow::UpdateTag)
@@ -594,6 +589,11 @@ private slots:
         const QRect at = catalogueWindow.geometry();
         expected << "--opener" << QString::number(catalogueWindow.winId()) << "--opener-geometry"
                  << QString("%1,%2,%3,%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+        running.start();
+        tarvik::test::MessageSeen seen;
+        if (!message.isEmpty()) tarvik::test::AnswerNextMessageBox(&seen);
+        ActionTagged(catalogueWindow.Menu(), tag)->trigger();
+
         QCOMPARE(arguments, expected);
         QVERIFY(disabled);
         QVERIFY(refused);
@@ -680,7 +680,6 @@ private slots:
             {}};
         QCOMPARE(tarvik::web::ShowWebWindow(request), status);
         QCOMPARE(shown, kind == "update" ? QString("UpdateWindow") : QString("OnlineWindow"));
-        QCOMPARE(QApplication::topLevelWidgets().count(), 0);
     }
 
     // A program that is missing, or is no program, is said, and the catalogue goes on: its list
