@@ -10,7 +10,6 @@
 
 #include "ui/russian_texts.h"
 #include "web/web_program.h"
-#include "widgets/quiet_engine_start.h"
 #include "widgets/web_window_request.h"
 
 int main(int argc, char** argv) {
@@ -26,10 +25,11 @@ int main(int argc, char** argv) {
     }
     // The browser engine cannot start its sandbox for root (containers, CI); everyone else keeps it.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The windows' small pages are drawn in software, with no GPU process to start and keep.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
 
-    // A normal start prints nothing: the engine would report its graphics set-up.
-    const tarvik::widgets::QuietEngineStart quiet;
     QApplication app(argc, argv);
+    // A normal start prints nothing: the engine would report its graphics set-up.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
