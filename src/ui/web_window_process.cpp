@@ -6,6 +6,7 @@
 #endif
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -69,7 +70,8 @@ QString WebProgramFile() {
     const QString beside =
         QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVIK_WEB_PROGRAM_NAME);
     if (QFileInfo::exists(beside)) return beside;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVIK_WEB_PROGRAM_INSTALLED);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" TARVIK_WEB_PROGRAM_INSTALLED));
 }
 
 }  // namespace tarvik::ui

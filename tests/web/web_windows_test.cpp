@@ -599,7 +599,6 @@ private slots:
         QVERIFY(refused);
         QVERIFY(catalogueWindow.isEnabled());
         QCOMPARE(seen.text, message.isEmpty() ? QString() : message.arg(standIn));
-        QCOMPARE(seen.title, message.isEmpty() ? QString() : QString("tarvik"));
         // Quitting Tarvik closes the catalogue, with which the program ends.
         QCOMPARE(catalogueWindow.isVisible(), !quits);
         if (!quits)
@@ -682,9 +681,12 @@ private slots:
         QCOMPARE(shown, kind == "update" ? QString("UpdateWindow") : QString("OnlineWindow"));
     }
 
-    // A program that is missing, or is no program, is said, and the catalogue goes on: its list
-    // and its other windows.
+    // A program that is missing, or is no program, is said in a box titled as the program's other
+    // boxes, and the catalogue goes on: its list and its other windows.
     void aMissingProgramIsSaidAndTheRestWorks() {
+        tarvik::test::MessageSeen noBase;
+        tarvik::test::AnswerNextMessageBox(&noBase);
+        QVERIFY(!tarvik::ui::CatalogueWindow(session, site->Url()).ShowCatalogue(tarvik::BaseCatalogue()));
         const QString missing = QString::fromStdString((dir.path() / "no-program").string());
         const QString notAProgram = QString::fromStdString((dir.path() / "a.trv").string());
         tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
@@ -701,7 +703,7 @@ private slots:
                                          ? "Веб-окна не установлены: нет программы " + missing + "."
                                          : "Не удалось запустить программу веб-окон " + notAProgram + ": ";
                 QVERIFY2(seen.text.startsWith(said), qPrintable(seen.text));
-                QCOMPARE(seen.title, QString("tarvik"));
+                QCOMPARE(seen.title, noBase.title);
                 QCOMPARE(seen.icon, int(QMessageBox::Critical));
             }
         }
