@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,11 +76,12 @@ private slots:
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-")
                                               : action->text() + " " + action->data().toString());
+            if (!action->shortcut().isEmpty()) entries.back() += " <" + action->shortcut().toString() + ">";
         }
-        QCOMPARE(entries,
-                 QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
-                              "&Добавить базу… 105", "Сохранить как &книгу… 108", "-",
-                              "Продолжать с &места 106", "&Найти во всех базах… 107", "-", "В&ыход 109"}));
+        QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103",
+                                       "&Тарвик.онлайн 104", "&Добавить базу… 105",
+                                       "Сохранить как &книгу… 108", "-", "Продолжать с &места 106",
+                                       "&Найти во всех базах… 107 <Ctrl+F>", "-", "В&ыход 109 <Ctrl+Q>"}));
         // Adding bases waits for a folder to add them to.
         QVERIFY(!AddBaseAction(window)->isEnabled());
         QVERIFY(!window.acceptDrops());
@@ -119,6 +122,9 @@ private slots:
             QTest::newRow(qPrintable(how + ", a damaged file"))
                 << how << "broken.trv" << bytes(damaged) << ""
                 << "Файл «broken.trv» не является базой или повреждён.";
+            QTest::newRow(qPrintable(how + ", an id that cannot name a file"))
+                << how << "up.trv" << bytes(tarvik::test::MakeBase("../up", {"one"})) << ""
+                << "Имя базы в файле «up.trv» не может быть именем файла.";
         }
     }
 
@@ -190,6 +196,57 @@ private slots:
         QVERIFY(window.BaseList()->isEnabled());
     }
 
+    void replacingABaseIsAskedFirst_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Enter") << "Enter" << false;
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Да") << "Да" << true;
+    }
+
+    // A base whose id the user's folder holds replaces it only when the user says so; Enter
+    // and Esc keep the one there.
+    void replacingABaseIsAskedFirst() {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        std::filesystem::create_directories(user);
+        const std::string old = tarvik::test::MakeBase("mine", {"old"});
+        tarvik::test::WriteFile(user / "mine.trv", old);
+        const std::string fresh = tarvik::test::MakeBase("mine", {"new"});
+        const std::filesystem::path file =
+            std::filesystem::path(scratch.path().toStdString()) / "download.trv";
+        tarvik::test::WriteFile(file, fresh);
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user, [this] { return catalogue; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QString asked;
+        QString defaultAnswer;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            asked = box->text();
+            defaultAnswer = box->defaultButton()->text();
+            if (answer == "Enter") {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (answer == "Esc") {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->button(QMessageBox::Yes)->click();
+            }
+            return true;
+        });
+        QCOMPARE(window.AddBase(QString::fromStdString(file.string())), replaced);
+        QCOMPARE(asked, QString("Заменить базу «Base mine»?"));
+        QCOMPARE(defaultAnswer, QString("Нет"));
+        QCOMPARE(tarvik::test::ReadFile(user / "mine.trv"), replaced ? fresh : old);
+        QVERIFY(window.BaseList()->isEnabled());
+    }
+
     // The selected base goes as an EPUB where the user says, offered in the documents folder
     // under its id; a book that cannot be written is said.
     void savesTheSelectedBaseAsABook() {
@@ -225,6 +282,50 @@ private slots:
             }
         }
         QVERIFY(window.BaseList()->isEnabled());
+    }
+
+    void theBookDialogFitsTheScreen_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("home without documents") << false;
+        QTest::newRow("documents") << true;
+    }
+
+    // The dialog opens in the documents folder where there is one, else at home, and fits the
+    // screen's free area however large the windows are drawn (run again at QT_SCALE_FACTOR=2).
+    void theBookDialogFitsTheScreen() {
+        QFETCH(bool, documents);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        if (documents) QVERIFY(QDir(home.path()).mkdir("Documents"));
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString folder;
+        QRect shownAt;
+        QRect screen;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return false;
+            folder = dialog->directory().absolutePath();
+            shownAt = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            dialog->reject();
+            return true;
+        });
+        for (QAction* action : window.Menu()->actions())
+            if (action->data().toInt() == CatalogueWindow::SaveBookTag) action->trigger();
+        QCOMPARE(folder,
+                 documents ? QDir(home.path()).filePath("Documents") : QDir(home.path()).absolutePath());
+        QVERIFY2(screen.contains(shownAt), qPrintable(QStringLiteral("%1x%2+%3+%4 on %5x%6")
+                                                          .arg(shownAt.width())
+                                                          .arg(shownAt.height())
+                                                          .arg(shownAt.x())
+                                                          .arg(shownAt.y())
+                                                          .arg(screen.width())
+                                                          .arg(screen.height())));
     }
 
     // Only base files are taken from a drag.
@@ -303,6 +404,7 @@ private slots:
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         QVERIFY(!window.isVisible());
         QVERIFY(!readerShown);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void oneInstancePerUser() {

@@ -450,11 +450,26 @@ private slots:
         QCOMPARE(window.Action(ReaderWindow::FavouriteTag)->shortcut(), QKeySequence("Ctrl+D"));
         QCOMPARE(window.Action(ReaderWindow::SmallestTag + 2)->shortcut(), QKeySequence("Ctrl+0"));
 
+        // The entry "Во весь экран" is checked while the window is full screen, however it got there.
+        QAction* fullScreen = window.Action(ReaderWindow::FullScreenTag);
         QTest::keyClick(window.focusWidget(), Qt::Key_F11);
         QTRY_VERIFY(window.isFullScreen());
+        QVERIFY(fullScreen->isChecked());
         QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!window.isFullScreen());
+        QVERIFY(!fullScreen->isChecked());
         QVERIFY(window.isVisible());
+        fullScreen->trigger();
+        QTRY_VERIFY(window.isFullScreen());
+        fullScreen->trigger();
+        QTRY_VERIFY(!window.isFullScreen());
+
+        // The size steps of the menu do what Ctrl+plus and Ctrl+minus do.
+        window.Action(ReaderWindow::LargerTag)->trigger();
+        QVERIFY(window.Action(ReaderWindow::SmallestTag + 3)->isChecked());
+        window.Action(ReaderWindow::SmallerTag)->trigger();
+        window.Action(ReaderWindow::SmallerTag)->trigger();
+        QVERIFY(window.Action(ReaderWindow::SmallestTag + 1)->isChecked());
 
         window.Action(ReaderWindow::SmallestTag + 4)->trigger();
         QTest::keyClick(window.focusWidget(), Qt::Key_Q, Qt::ControlModifier);
