@@ -247,6 +247,29 @@ private slots:
         QVERIFY(window.BaseList()->isEnabled());
     }
 
+    // A large base is read and copied off the window's thread: the window's loop goes on while
+    // it is added (its timers fire), and the wait cursor is gone after.
+    void aLargeBaseIsAddedOffTheWindowsThread() {
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / "large.trv";
+        tarvik::test::WriteFile(
+            file, tarvik::test::MakeBase(
+                      "large", std::vector<std::string>(200000, "Семь раз отмерь, один раз отрежь.")));
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user, [this] { return catalogue; });
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start();
+        QVERIFY(window.AddBase(QString::fromStdString(file.string())));
+        QVERIFY(ticks > 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(std::filesystem::exists(user / "large.trv"));
+    }
+
     // The selected base goes as an EPUB where the user says, offered in the documents folder
     // under its id; a book that cannot be written is said.
     void savesTheSelectedBaseAsABook() {
