@@ -73,7 +73,7 @@ SearchHitsWindow::SearchHitsWindow(const ReadingSession& session, EveryBaseHits 
     menu_->setObjectName("hitsMenu");
     QAction* openEntry = menu_->addAction(QStringLiteral("&Открыть"), this, &SearchHitsWindow::OpenCurrent);
     openEntry->setData(OpenTag);
-    widgets::ShowShortcut(openEntry, QKeySequence(Qt::Key_Return));
+    widgets::ShowShortcut(openEntry, QKeySequence(Qt::Key_Enter));
     menu_->addSeparator();
     QAction* closeEntry = menu_->addAction(QStringLiteral("За&крыть"), this, &QDialog::reject);
     closeEntry->setData(CloseTag);

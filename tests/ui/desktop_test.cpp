@@ -352,8 +352,9 @@ private slots:
         QTest::keyClick(window.focusWidget(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
         QStringList entries;
-        for (QAction* action : ShownMenu()->actions()) entries << action->text();
-        QCOMPARE(entries, QStringList({"&Открыть", "", "За&крыть"}));
+        for (QAction* action : ShownMenu()->actions())
+            entries << action->text() + " " + action->shortcut().toString();
+        QCOMPARE(entries, QStringList({"&Открыть Enter", " ", "За&крыть Esc"}));
         QTest::keyClick(ShownMenu(), Qt::Key_Return);
         QCOMPARE(opened, QStringList({"one", "one", "one"}));
         Key(&window, "leftSoftKey")->setFocus();
