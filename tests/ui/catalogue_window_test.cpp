@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 #include "reader/program_state.h"
 #include "reader/reader.h"
@@ -268,6 +269,34 @@ private slots:
         QVERIFY(ticks > 0);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(std::filesystem::exists(user / "large.trv"));
+    }
+
+    // A command that fails, here listing the bases again after one is added, is said, and the
+    // window goes on under the normal cursor.
+    void aFailingCommandIsSaidAndTheWindowGoesOn() {
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / "mine.trv";
+        tarvik::test::WriteFile(file, tarvik::test::MakeBase("mine", {"one"}));
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user,
+                                []() -> tarvik::BaseCatalogue { throw std::runtime_error("no catalogue"); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QCOMPARE(seen.text, QString("Не удалось выполнить команду: не хватает памяти или файл недоступен."));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.BaseList()->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // The selected base goes as an EPUB where the user says, offered in the documents folder
