@@ -481,7 +481,9 @@ void CatalogueWindow::Quit() {
         if (front && front->isVisible()) break;
     }
     close();
-    QCoreApplication::exit(0);
+    // Ends every event loop, the modal windows' and the program's; outside the program's loop
+    // it does nothing, so a later loop still runs.
+    QCoreApplication::quit();
 }
 
 // Ctrl+Q in a window over the catalogue asks the application to quit, as the desktop may.

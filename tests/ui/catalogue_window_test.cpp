@@ -92,6 +92,20 @@ private slots:
         QCOMPARE(window.findChild<QPushButton*>("leftSoftKey")->property("tag").toInt(), 100);
     }
 
+    // "Выход" closes the catalogue; outside the program's loop it ends no loop run after it.
+    void exitClosesTheCatalogue() {
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QAction* action : window.Menu()->actions())
+            if (action->data().toInt() == CatalogueWindow::ExitTag) action->trigger();
+        QVERIFY(!window.isVisible());
+        QEventLoop later;
+        QTimer::singleShot(10, &later, [&later] { later.exit(7); });
+        QCOMPARE(later.exec(), 7);
+    }
+
     void noBaseIsReportedAndEndsTheStart() {
         CatalogueWindow window(session, QUrl());
         tarvik::test::MessageSeen seen;
