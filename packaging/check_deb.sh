@@ -13,6 +13,7 @@ build=$1
 deb=$(realpath "$2")
 web_deb=$(realpath "$3")
 scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
