@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <new>
@@ -22,6 +21,7 @@
 #include "reader/reader.h"
 #include "reader/reading_session.h"
 #include "ui/about_window.h"
+#include "ui/every_base_search.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
@@ -169,26 +169,23 @@ void CatalogueWindow::SearchAllBases() {
     QtSearchDialog dialog(this);
     ShowModally(dialog);
     if (dialog.Result() != DialogResult::Find) return;
-    EveryBaseHits found;
-    // The first search loads every base; memory short for them is said, and the next search
-    // loads them afresh.
+    std::optional<EveryBaseHits> found;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        if (!session_.EveryBaseLoaded()) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        found = session_.SearchEveryBase(dialog.Text());
+        found = SearchEveryBaseWithProgress(session_, dialog.Text(), this,
+                                            [this](QDialog& progress) { ShowModally(progress); });
     } catch (const std::bad_alloc&) {
         QtMessageBox(this).Show(Reader::kSearchFailed, MessageIcon::Error);
         return;
     }
-    if (found.Hits.empty()) {
+    if (!found) return;  // cancelled
+    if (found->Hits.empty()) {
         QtMessageBox(this).Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
     }
     bool failed = false;
     SearchHitsWindow* shown = nullptr;
     SearchHitsWindow window(
-        session_, std::move(found),
+        session_, std::move(*found),
         [this, &failed, &shown](const CatalogueHit& hit) {
             failed = !ShowReader(
                 shown, [&hit](ReaderWindow& reader) { return reader.OpenAt(hit.BaseIndex, hit.Item); });

@@ -33,7 +33,7 @@ public:
         // short for stays empty.
         try {
             return ToQString(session_.BaseName(hit.BaseIndex)) + QStringLiteral(" — ") +
-                   ToQString(session_.HitFirstLine(hit, hits_.Stars)).simplified();
+                   ToQString(hit.Line).simplified();
         } catch (const std::bad_alloc&) {
             return {};
         }

@@ -115,7 +115,7 @@ private slots:
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
         session.SetCatalogue(catalogue);
-        QCOMPARE(int(session.SearchEveryBase(u"*").Hits.size()), 5);
+        QCOMPARE(int(session.SearchEveryBase(u"*")->Hits.size()), 5);
     }
 
     void init() {
@@ -533,7 +533,7 @@ private slots:
         } else if (kind == "hits") {
             session.SetCatalogue(catalogue);
             window = std::make_unique<SearchHitsWindow>(
-                session, session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
+                session, *session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
         } else {
             window = MakeWebWindow(kind);
         }
@@ -574,10 +574,8 @@ private:
     SearchHitsWindow HitsWindow(QStringList& opened) {
         session.SetCatalogue(catalogue);
         return SearchHitsWindow(
-            session, session.SearchEveryBase(u"*"),
-            [this, &opened](const tarvik::CatalogueHit& hit) {
-                opened << QString::fromStdU16String(session.HitFirstLine(hit, false));
-            },
+            session, *session.SearchEveryBase(u"*"),
+            [&opened](const tarvik::CatalogueHit& hit) { opened << QString::fromStdU16String(hit.Line); },
             nullptr);
     }
 
