@@ -43,7 +43,7 @@ const BaseCatalogue& Folder() {
 void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
     const std::string pattern = SearchPattern(text);
     std::size_t hits = 0;
-    for (auto _ : state) hits = FindInEveryBase(Folder(), pattern, false)->size();
+    for (auto _ : state) hits = FindInEveryBase(Folder(), pattern, false)->Hits.size();
     state.counters["hits"] = static_cast<double>(hits);
     state.counters["bases"] = Folder().Count();
 }

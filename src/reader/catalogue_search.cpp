@@ -5,35 +5,35 @@
 #include "reader/html_to_text.h"
 #include "reader/obscene_filter.h"
 #include "reader/page_renderer.h"
+#include "text/ansi.h"
 #include "text/cp1251.h"
 
 namespace tarvik {
 
-std::optional<std::vector<CatalogueHit>> FindInEveryBase(const BaseCatalogue& catalogue,
-                                                         std::string_view pattern, bool stars,
-                                                         const SearchProgress& progress) {
-    std::vector<CatalogueHit> hits;
+std::optional<CatalogueHits> FindInEveryBase(const BaseCatalogue& catalogue, std::string_view pattern,
+                                             bool stars, const SearchProgress& progress) {
+    CatalogueHits found;
     for (int index = 0; index < catalogue.Count(); ++index) {
         if (std::optional<BaseItems> items = LoadBaseItems(catalogue, index)) {
             const SearchText search(*items);
             for (std::int32_t at = search.FindItem(pattern, 0); at >= 0;
                  at = search.FindItem(pattern, at + 1)) {
-                std::u16string line = FirstLine(catalogue.Bases[index].HeaderText,
-                                                (*items)[static_cast<std::size_t>(at)], stars);
-                if (line.size() > kHitLineLength) {
-                    // Not between the halves of a surrogate pair.
-                    const bool split =
-                        line[kHitLineLength - 1] >= 0xD800 && line[kHitLineLength - 1] < 0xDC00;
-                    line.resize(kHitLineLength - (split ? 1 : 0));
-                }
-                line.shrink_to_fit();
-                hits.push_back({index, at, std::move(line)});
+                const std::u16string line = FirstLine(catalogue.Bases[index].HeaderText,
+                                                      (*items)[static_cast<std::size_t>(at)], stars);
+                const std::string kept = ToAnsi(std::u16string_view(line).substr(0, kHitLineLength));
+                found.Hits.push_back({index, at, found.Lines.size(), kept.size()});
+                found.Lines += kept;
             }
         }
         if (progress && !progress(index + 1)) return std::nullopt;
     }
-    hits.shrink_to_fit();
-    return hits;
+    found.Hits.shrink_to_fit();
+    found.Lines.shrink_to_fit();
+    return found;
+}
+
+std::u16string CatalogueHits::Line(const CatalogueHit& hit) const {
+    return DecodeBaseText(std::string_view(Lines).substr(hit.LineBegin, hit.LineSize));
 }
 
 std::u16string FirstLine(std::string_view headerText, std::string_view item, bool stars) {

@@ -104,10 +104,10 @@ std::optional<EveryBaseHits> ReadingSession::SearchEveryBase(std::u16string_view
                                                              const SearchProgress& progress) {
     EveryBaseHits found;
     found.Stars = NextReaderStars();
-    std::optional<std::vector<CatalogueHit>> hits =
+    std::optional<CatalogueHits> hits =
         FindInEveryBase(catalogue_, SearchPattern(typed), found.Stars, progress);
     if (!hits) return std::nullopt;
-    found.Hits = std::move(*hits);
+    static_cast<CatalogueHits&>(found) = std::move(*hits);
     return found;
 }
 

@@ -25,8 +25,7 @@ struct FavouriteMark {
 };
 
 // What a search through every base found, and how its lines are shown.
-struct EveryBaseHits {
-    std::vector<CatalogueHit> Hits;
+struct EveryBaseHits : CatalogueHits {
     bool Stars = false;  // the filter mode the next reader loads is stars, as the lines show
 };
 

@@ -91,9 +91,9 @@ TEST_F(ReadingSessionTest, ReadingOnOpensWhereTheLastReaderClosed) {
 TEST_F(ReadingSessionTest, AHitOpensOnItsItemWithTheFilterModeTheNextReaderLoads) {
     program_.Settings.AntiMat = AntiMatMode::Stars;
     EveryBaseHits found = *session_.SearchEveryBase(u"кот");
-    ASSERT_EQ(found.Hits, (std::vector<CatalogueHit>{{IndexOf("rude"), 0, {}}}));
+    ASSERT_EQ(found.Hits, (std::vector<CatalogueHit>{{IndexOf("rude"), 0}}));
     EXPECT_TRUE(found.Stars) << "no stored mode: the run's";
-    EXPECT_EQ(Utf16ToUtf8(found.Hits[0].Line), "кот");
+    EXPECT_EQ(Utf16ToUtf8(found.Line(found.Hits[0])), "кот");
 
     store_.Values["AntiMat"] = {StoredValue::Kind::Number, 0};
     EXPECT_FALSE(session_.SearchEveryBase(u"кот")->Stars) << "a stored mode is the one the reader loads";

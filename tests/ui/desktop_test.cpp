@@ -573,9 +573,12 @@ private:
     // The list of every item of the base; opening a row notes the item's text in opened.
     SearchHitsWindow HitsWindow(QStringList& opened) {
         session.SetCatalogue(catalogue);
+        found = *session.SearchEveryBase(u"*");
         return SearchHitsWindow(
-            session, *session.SearchEveryBase(u"*"),
-            [&opened](const tarvik::CatalogueHit& hit) { opened << QString::fromStdU16String(hit.Line); },
+            session, found,
+            [this, &opened](const tarvik::CatalogueHit& hit) {
+                opened << QString::fromStdU16String(found.Line(hit));
+            },
             nullptr);
     }
 
@@ -583,6 +586,7 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
+    tarvik::EveryBaseHits found;  // of the last list of hits made
 };
 
 TARVIK_WINDOW_TEST_MAIN(DesktopTest)
