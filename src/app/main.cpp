@@ -14,6 +14,7 @@
 #include "base/base_folders.h"
 #include "base/catalogue.h"
 #include "reader/favourites.h"
+#include "reader/freed_memory.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
@@ -95,6 +96,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvik::MapLargeBlocksApart();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
     // The browser engine of the web windows, loaded with their module, cannot start its sandbox
     // for root (containers, CI); everyone else keeps it.

@@ -6,6 +6,7 @@
 #include "files/file_writing.h"
 #include "reader/book_export.h"
 #include "reader/favourites_reading.h"
+#include "reader/freed_memory.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
 #include "reader/read_on.h"
@@ -106,6 +107,8 @@ std::optional<EveryBaseHits> ReadingSession::SearchEveryBase(std::u16string_view
     found.Stars = NextReaderStars();
     std::optional<CatalogueHits> hits =
         FindInEveryBase(catalogue_, SearchPattern(typed), found.Stars, progress);
+    // The bases searched are gone by now.
+    ReturnFreedMemory();
     if (!hits) return std::nullopt;
     static_cast<CatalogueHits&>(found) = std::move(*hits);
     return found;

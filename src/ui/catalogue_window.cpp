@@ -14,10 +14,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <new>
 
 #include "base/base_adding.h"
+#include "reader/freed_memory.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
 #include "ui/about_window.h"
@@ -194,6 +196,8 @@ void CatalogueWindow::SearchAllBases() {
         this);
     shown = &window;
     ShowModally(window);
+    // Once the list and its hits are gone, what they took goes back to the system.
+    QTimer::singleShot(0, [] { ReturnFreedMemory(); });
     // As from the list, a base that fails to load ends the program.
     if (failed) close();
 }
