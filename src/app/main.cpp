@@ -11,6 +11,7 @@
 #include "base/base_folders.h"
 #include "base/catalogue.h"
 #include "reader/favourites.h"
+#include "reader/freed_memory.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
@@ -92,6 +93,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvik::MapLargeBlocksApart();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
 
     QApplication app(argc, argv);

@@ -18,14 +18,17 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <new>
 #include <optional>
 
+#include "reader/freed_memory.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
 #include "ui/about_window.h"
+#include "ui/every_base_search.h"
 #include "ui/qt_platform.h"
 #include "ui/reader_window.h"
 #include "ui/search_dialog.h"
@@ -252,25 +255,23 @@ void CatalogueWindow::SearchAllBases() {
     QtSearchDialog dialog(this);
     ShowModally(dialog);
     if (dialog.Result() != DialogResult::Find) return;
-    EveryBaseHits found;
-    // The first search loads every base; memory short for them is said, and the next search
-    // loads them afresh.
+    std::optional<EveryBaseHits> found;
     try {
-        const WaitCursor wait;
-        if (!session_.EveryBaseLoaded()) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        found = session_.SearchEveryBase(dialog.Text());
+        found = SearchEveryBaseWithProgress(session_, dialog.Text(), this,
+                                            [this](QDialog& progress) { ShowModally(progress); });
     } catch (const std::bad_alloc&) {
         QtMessageBox(this).Show(Reader::kSearchFailed, MessageIcon::Error);
         return;
     }
-    if (found.Hits.empty()) {
+    if (!found) return;  // cancelled
+    if (found->Hits.empty()) {
         QtMessageBox(this).Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;
     }
     bool failed = false;
     SearchHitsWindow* shown = nullptr;
     SearchHitsWindow window(
-        session_, std::move(found),
+        session_, std::move(*found),
         [this, &failed, &shown](const CatalogueHit& hit) {
             Run([this, &failed, &shown, &hit] {
                 failed = !ShowReader(
@@ -281,6 +282,8 @@ void CatalogueWindow::SearchAllBases() {
         this);
     shown = &window;
     ShowModally(window);
+    // Once the list and its hits are gone, what they took goes back to the system.
+    QTimer::singleShot(0, [] { ReturnFreedMemory(); });
     // As from the list, a base that fails to load ends the program.
     if (failed) close();
 }

@@ -33,7 +33,7 @@ public:
         // short for stays empty.
         try {
             return ToQString(session_.BaseName(hit.BaseIndex)) + QStringLiteral(" — ") +
-                   ToQString(session_.HitFirstLine(hit, hits_.Stars)).simplified();
+                   ToQString(hits_.Line(hit)).simplified();
         } catch (const std::bad_alloc&) {
             return {};
         }

@@ -115,7 +115,7 @@ private slots:
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
         session.SetCatalogue(catalogue);
-        QCOMPARE(int(session.SearchEveryBase(u"*").Hits.size()), 5);
+        QCOMPARE(int(session.SearchEveryBase(u"*")->Hits.size()), 5);
     }
 
     void init() {
@@ -637,7 +637,7 @@ private slots:
         } else if (kind == "hits") {
             session.SetCatalogue(catalogue);
             window = std::make_unique<SearchHitsWindow>(
-                session, session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
+                session, *session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
         } else {
             window = MakeWebWindow(kind);
         }
@@ -678,10 +678,11 @@ private:
     // The list of every item of the base; opening a row notes the item's text in opened.
     SearchHitsWindow HitsWindow(QStringList& opened) {
         session.SetCatalogue(catalogue);
+        found = *session.SearchEveryBase(u"*");
         return SearchHitsWindow(
-            session, session.SearchEveryBase(u"*"),
+            session, found,
             [this, &opened](const tarvik::CatalogueHit& hit) {
-                opened << QString::fromStdU16String(session.HitFirstLine(hit, false));
+                opened << QString::fromStdU16String(found.Line(hit));
             },
             nullptr);
     }
@@ -690,6 +691,7 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
+    tarvik::EveryBaseHits found;  // of the last list of hits made
 };
 
 TARVIK_WINDOW_TEST_MAIN(DesktopTest)
