@@ -58,6 +58,8 @@ typed() {
 typed $'tarvik-base pack -o my\t' "[pack] [-o] [my notes.txt]"
 typed $'tarvik-base unpack a.trv -o su\tx\t' "[unpack] [a.trv] [-o] [sub dir/x.txt]"
 typed $'tarvik-base export --output=su\tx\t' "[export] [--output=sub dir/x.txt]"
+# Where "=" parts no word, the option stays in the word completed.
+typed $'COMP_WORDBREAKS=${COMP_WORDBREAKS//=}\ntarvik-base pack --output=su\tx\t' "[pack] [--output=sub dir/x.txt]"
 typed $'tarvik-base random -o su\t\t' "[random] [-o] [sub dir/b.trv]"
 typed $'tarvik-base list su\t\t' "[list] [sub dir/b.trv]"
 exit $failed

@@ -52,8 +52,17 @@ _tarvik_base() {
             ;;
         -o | --output)
             if [ "$command" != random ]; then
-                mapfile -t COMPREPLY < <(compgen -f -- "$cur" | sed "s|^|$prefix|")
+                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
                 compopt -o filenames 2>/dev/null
+                # Readline sees the option in the word and no folder: the / is ours to put.
+                if [ -n "$prefix" ]; then
+                    local i
+                    for i in "${!COMPREPLY[@]}"; do
+                        [ -d "${COMPREPLY[i]}" ] && COMPREPLY[i]+=/
+                        COMPREPLY[i]=$prefix${COMPREPLY[i]}
+                    done
+                    compopt -o nospace 2>/dev/null
+                fi
                 return
             fi
             ;;
