@@ -42,9 +42,10 @@ execute_process(COMMAND ${STAGE}/usr/bin/tarvik-base export --to fb2 ${folder} -
 if(NOT EXISTS ${STAGE}/book.fb2)
     message(FATAL_ERROR "the installed tool wrote no book")
 endif()
-# The catalogue of the installed program, with the scratch folder's share/ as the only shared one.
+# The catalogue of the installed program, with the scratch folder's share/ as the only shared one:
+# the tool without PATH reads where the program beside it looks.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${STAGE}/home XDG_DATA_DIRS=${STAGE}/usr/share
-                        ${STAGE}/usr/bin/tarvik-base list ${STAGE}/usr/bin/tarvik
+                        ${STAGE}/usr/bin/tarvik-base list
                 OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
 foreach(base IN LISTS bases)
     get_filename_component(id ${base} NAME_WE)

@@ -37,6 +37,7 @@ test_packages="
     groff-base
     mandoc
     epubcheck
+    default-jdk-headless
     libxml2-utils
     fortune-mod
 "
