@@ -34,6 +34,7 @@ struct Book {
     std::string Title;
     std::string Date;  // from a base header, "13.12.2026" style or empty; never the clock
     std::vector<BookPart> Parts;
+    std::string Author = {};  // empty: the books name the folk as the author
 };
 
 }  // namespace tarvik

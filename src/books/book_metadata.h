@@ -36,4 +36,17 @@ std::string BookIdentifier(const Book& book);
 std::string PartTitle(const BookPart& part);
 std::string BookTitle(const Book& book);
 
+// The author as XML-safe text: the book's, else "Народное творчество", as libraries file folk
+// collections.
+std::string BookAuthor(const Book& book);
+
+// The subject every book is filed under, beside FictionBook's genre humor_anecdote.
+constexpr std::string_view kBookSubject = "Юмор";
+
+// The number of items the book holds.
+std::size_t BookItemCount(const Book& book);
+
+// "1 текст", "3 текста", "25 текстов".
+std::string TextCount(std::size_t count);
+
 }  // namespace tarvik

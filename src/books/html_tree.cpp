@@ -121,7 +121,7 @@ constexpr ElementRule kRules[] = {
     {"td", Action::Keep, "td"},
     {"template", Action::Drop, ""},
     {"textarea", Action::Drop, ""},
-    {"th", Action::Keep, "td"},
+    {"th", Action::Keep, "th"},
     {"title", Action::Drop, ""},
     {"tr", Action::Keep, "tr"},
     {"track", Action::Unwrap, ""},
@@ -213,6 +213,14 @@ std::string StyleOf(xmlNode* node, std::string_view name) {
     return style;
 }
 
+std::string ImageText(xmlNode* node) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("alt"));
+    if (value == nullptr) return {};
+    std::string text = XmlSafeText(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
 void AppendText(HtmlNodes& out, std::string_view text) {
     if (text.empty()) return;
     if (!out.empty() && out.back().Name.empty()) {
@@ -250,6 +258,11 @@ HtmlNodes ConvertTree(xmlNode* first) {
         const ElementRule* rule = FindRule(name);
         const Action action = rule == nullptr ? Action::Unwrap : rule->What;
         if (action == Action::Drop) continue;
+        if (name == "img") {
+            // An image's words stand in for it, as a browser shows them when it loads no image.
+            AppendText(out, ImageText(node));
+            continue;
+        }
         std::string style = action == Action::Keep ? StyleOf(node, name) : std::string();
         const bool bareSpan = action == Action::Keep && rule->To == "span" && style.empty();
         if (action == Action::Unwrap || bareSpan || depth >= kMaxDepth) {
@@ -275,9 +288,11 @@ bool IsPhrasingBlock(const HtmlNode& node) {
     return node.Name == "p" || node.Name == "pre" || IsHeadingName(node.Name);
 }
 
+bool IsCell(const HtmlNode& node) { return node.Name == "td" || node.Name == "th"; }
+
 // Blocks whose content is any flow.
 bool IsFlowBlock(const HtmlNode& node) {
-    return node.Name == "div" || node.Name == "blockquote" || node.Name == "li" || node.Name == "td";
+    return node.Name == "div" || node.Name == "blockquote" || node.Name == "li" || IsCell(node);
 }
 
 HtmlNode Shell(const HtmlNode& element, HtmlNodes children) {
@@ -368,7 +383,7 @@ HtmlNodes NormalizeRow(HtmlNodes children) {
         loose.clear();
     };
     for (HtmlNode& child : children) {
-        if (child.Name == "td") {
+        if (IsCell(child)) {
             flush();
             child.Children = NormalizeFlow(std::move(child.Children));
             cells.push_back(std::move(child));
@@ -423,7 +438,7 @@ void AppendFlow(HtmlNode node, HtmlNodes& out) {
         if (!rows.empty()) out.push_back(Shell(node, std::move(rows)));
         return;
     }
-    if (node.Name == "tr" || node.Name == "td") node.Name = "div";  // outside a table
+    if (node.Name == "tr" || IsCell(node)) node.Name = "div";  // outside a table
     HtmlNodes children = NormalizeFlow(std::move(node.Children));
     if (IsPhrasing(node)) {
         if (children.empty()) return;
@@ -458,7 +473,32 @@ struct DocumentFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+void AppendAllText(const HtmlNodes& nodes, std::string& out) {
+    for (const HtmlNode& node : nodes) {
+        out += node.Text;
+        AppendAllText(node.Children, out);
+    }
+}
+
 }  // namespace
+
+std::string DecodeCharacterReferences(std::string_view text) {
+    if (text.find('&') == std::string_view::npos) return XmlSafeText(text);
+    std::string escaped;
+    escaped.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '<') {
+            escaped += "&lt;";
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else {
+            escaped += c;
+        }
+    }
+    std::string decoded;
+    AppendAllText(ParseHtmlFragment(escaped), decoded);
+    return decoded;
+}
 
 bool IsPhrasing(const HtmlNode& node) {
     static constexpr std::array<std::string_view, 12> kPhrasing = {

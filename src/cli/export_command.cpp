@@ -95,8 +95,9 @@ int ExportCommand(const CommandLine& line, ToolStreams io) {
     const BookFilter filter = FilterOf(line);
     // The files the book is made of, which its output must never replace.
     std::vector<std::filesystem::path> inputs(line.Positional.begin(), line.Positional.end());
-    const Book book = line.Flag("--favourites") ? FavouritesBook(line, filter, io.Err, inputs)
-                                                : BasesBook(line, filter, inputs);
+    Book book = line.Flag("--favourites") ? FavouritesBook(line, filter, io.Err, inputs)
+                                          : BasesBook(line, filter, inputs);
+    book.Author = line.Value("--author");
 
     const std::optional<WrittenBook> written = WriteBook(book, *format);
     if (!written) throw CliError("memory is short for the book");
