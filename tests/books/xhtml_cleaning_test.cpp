@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CleaningCase{"<ul><li>раз<li>два</ul><ol><li>три</ol>",
                                  "<ul><li>раз</li><li>два</li></ul><ol><li>три</li></ol>"},
                     CleaningCase{"<table><tbody><tr><th>а<td>б</table>",
-                                 "<table><tr><td>а</td><td>б</td></tr></table>"},
+                                 "<table><tr><th>а</th><td>б</td></tr></table>"},
                     CleaningCase{"<pre>  а\n    б</pre>", "<pre>  а\n    б</pre>"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"<a href=\"javascript:alert(1)\">одна</a> <a href=\"https://example.org/\">другая</a>",
                      "одна другая"},
         CleaningCase{"<iframe src=\"http://evil.example/\">рамка</iframe>после", "после"},
-        CleaningCase{"<img src=\"http://evil.example/a.png\" alt=а><img src=\"file:///etc/passwd\">после",
-                     "после"},
+        // An image's words stay, as a browser shows them without it; where it points does not.
+        CleaningCase{
+            "<img src=\"http://evil.example/a.png\" alt=\"кот &amp; пёс\"><img src=\"file:///etc/passwd\">"
+            " после",
+            "кот &amp; пёс после"},
         CleaningCase{"<meta http-equiv=refresh content=\"0;url=http://evil.example/\">после", "после"},
         CleaningCase{
             "<link rel=stylesheet href=\"http://evil.example/a.css\"><base href=http://evil.example/>после",
