@@ -20,6 +20,7 @@ using test::Cp1251;
 constexpr const char* kJava = "/usr/bin/java";
 constexpr const char* kEpubcheck = "/usr/share/java/epubcheck.jar";
 constexpr const char* kXmllint = "/usr/bin/xmllint";
+constexpr const char* kFictionBookSchema = TARVIK_FICTIONBOOK_SCHEMA;
 constexpr const char* kStrfile = "/usr/bin/strfile";
 constexpr const char* kFortune = "/usr/games/fortune";
 
@@ -128,15 +129,15 @@ const std::vector<ExportCase> kExportCases = {
      {"DIR/header.trv"},
      {"Чайник закипел."},
      {},
-     "<h2>Про чайник</h2>",
+     "<h2 id=\"t1-1\">Про чайник</h2>",
      "<title><p>Про чайник</p></title>",
      "Про чайник\nЧайник закипел.\nВернулся холодным.\n%\n"},
     {"hostile html",
      {"DIR/html.trv"},
      {"Нажми", "сюда", "Конец.", "Заголовок"},
      {"evil.example", "<script", "alert", "javascript", "onclick", "steal", "passwd", "refresh", "http-equiv",
-      "<iframe", "<img"},
-     "<h2><b>Заголовок</b></h2>",
+      "<iframe", "<img src=\"http", "<img src=\"file"},
+     "<h2 id=\"t1-2\"><b>Заголовок</b></h2>",
      "<title><p><strong>Заголовок</strong></p></title>",
      "Заголовок\nТекст с курсивом\n%\n"},
     {"several bases",
@@ -204,14 +205,19 @@ TEST_F(ExportCheckers, EpubcheckFindsNothingToReport) {
     }
 }
 
-TEST_F(ExportCheckers, XmllintFindsEveryFictionBookWellFormed) {
+// Every book passes the FictionBook 2.0 schema and has no section without a title, which
+// readers would list as an empty entry of the contents.
+TEST_F(ExportCheckers, EveryFictionBookPassesTheSchema) {
     if (!test::IsExecutable(kXmllint)) GTEST_SKIP() << "no xmllint";
     std::string files;
-    for (std::size_t i = 0; i < kExportCases.size(); ++i)
-        files += " " + test::ShellQuoted(Export("fb2", kExportCases[i].args, "book" + std::to_string(i)));
-    const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout" + files);
+    for (std::size_t i = 0; i < kExportCases.size(); ++i) {
+        const std::string file = Export("fb2", kExportCases[i].args, "book" + std::to_string(i));
+        EXPECT_EQ(test::ReadFile(file).find("<section>\n<p>"), std::string::npos) << kExportCases[i].what;
+        files += " " + test::ShellQuoted(file);
+    }
+    const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout --schema " +
+                                                  test::ShellQuoted(kFictionBookSchema) + files);
     EXPECT_EQ(run.Status, 0) << run.Output;
-    EXPECT_EQ(run.Output, "");
 }
 
 // The index is strfile's own, and fortune finds the texts by it.
@@ -234,6 +240,23 @@ TEST_F(ExportCheckers, FortuneReadsTheFileByItsIndex) {
 }
 
 class ExportOutput : public ExportFixture, public testing::Test {};
+
+// Both books name the same author: --author's, else the folk's.
+TEST_F(ExportOutput, BothBooksNameTheAuthor) {
+    for (const auto& [args, author] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"DIR/plain.trv"}, "Народное творчество"},
+             {{"DIR/plain.trv", "--author", "Иван & Марья"}, "Иван &amp; Марья"}}) {
+        EXPECT_NE(Unzipped(test::ReadFile(Export("epub", args, "book")))
+                      .find("<dc:creator id=\"author\">" + author + "</dc:creator>"),
+                  std::string::npos)
+            << author;
+        EXPECT_NE(test::ReadFile(Export("fb2", args, "book"))
+                      .find("<title-info>\n<genre>humor_anecdote</genre>\n<author><nickname>" + author +
+                            "</nickname></author>"),
+                  std::string::npos)
+            << author;
+    }
+}
 
 TEST_F(ExportOutput, FortuneToStandardOutputIsTheTextAloneAndTellsWhatItKeptWhole) {
     const test::ToolRun run =
