@@ -3,7 +3,7 @@
 set -eu
 packages="cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config zlib1g-dev libdeflate-dev libgtest-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev qt6-webengine-dev qt6-translations-l10n fonts-dejavu-core desktop-file-utils appstream groff-base
-    libxml2-dev libzip-dev epubcheck libxml2-utils fortune-mod"
+    libxml2-dev libzip-dev libcairo2-dev epubcheck libxml2-utils fortune-mod"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
