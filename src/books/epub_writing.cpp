@@ -1,6 +1,7 @@
 #include "books/epub_writing.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "books/book_metadata.h"
@@ -293,7 +294,7 @@ std::string WriteEpub(const Book& book) {
             file.Body.shrink_to_fit();
         }
     }
-    return ZipArchive(entries, BookDateOrDefault(book)).value_or(std::string());
+    return ZipArchive(std::move(entries), BookDateOrDefault(book)).value_or(std::string());
 }
 
 }  // namespace tarvik

@@ -239,7 +239,9 @@ std::string WriteFb2(const Book& book) {
     fb2 += date.empty() ? "<date/>\n" : date;
     fb2 += "<id>" + BookIdentifier(book).substr(std::string_view("urn:uuid:").size()) + "</id>\n";
     fb2 += "<version>1.0</version>\n</document-info>\n</description>\n<body>\n";
-    AppendTitle(fb2, BookTitle(book));
+    // The book's title heads the body, unless its one part has the same.
+    if (book.Parts.size() != 1 || PartTitle(book.Parts[0]) != BookTitle(book))
+        AppendTitle(fb2, BookTitle(book));
     for (const BookPart& part : book.Parts) AppendPart(fb2, part);
     // A body holds at least one section.
     if (book.Parts.empty()) fb2 += "<section>\n<empty-line/>\n</section>\n";

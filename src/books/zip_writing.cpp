@@ -10,8 +10,9 @@
 namespace tarvik {
 namespace {
 
-// libdeflate's level 6 deflates in a fifth of zlib's best time, to less than one percent more.
-constexpr int kLevel = 6;
+// libdeflate's level 7 deflates a book's parts in a fifth of zlib's best time, to less than one
+// percent more; its levels 8 and 9 take half as long again for nothing smaller.
+constexpr int kLevel = 7;
 
 struct CompressorFree {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
@@ -109,7 +110,7 @@ zip_source_t* EntrySource(zip_t* archive, libdeflate_compressor* compressor, con
 
 }  // namespace
 
-std::optional<std::string> ZipArchive(const std::vector<ZipEntry>& entries, const BookDate& date) {
+std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookDate& date) {
     const auto dosDate = static_cast<zip_uint16_t>(((date.Year - 1980) << 9) | (date.Month << 5) | date.Day);
     constexpr zip_uint16_t kDosTime = 0;
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(

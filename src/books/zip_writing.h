@@ -16,6 +16,6 @@ struct ZipEntry {
 // A zip archive of entries in memory, in their order, the first stored and the rest deflated
 // by libdeflate, each stamped with date at midnight. The same entries give the same bytes.
 // Nothing when libzip fails or memory runs short.
-std::optional<std::string> ZipArchive(const std::vector<ZipEntry>& entries, const BookDate& date);
+std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookDate& date);
 
 }  // namespace tarvik
