@@ -80,6 +80,10 @@ std::string BookIdentifier(const Book& book) {
     // The field ends keep ("ab", "c") and ("a", "bc") apart.
     std::string key = book.Title;
     key += '\0';
+    if (!book.Edition.empty()) {
+        key += book.Edition;
+        key += '\0';
+    }
     for (const BookPart& part : book.Parts) {
         key += part.Id;
         key += '\0';

@@ -26,9 +26,9 @@ BookDate BookDateOrDefault(const Book& book);
 // "2026-12-13".
 std::string IsoDate(const BookDate& date);
 
-// The book's identifier, "urn:uuid:" and a UUID made from its title and its parts' ids: the same
-// selection of bases keeps one identifier as their texts change, as an edition keeps its
-// identifier while its date of change moves on.
+// The book's identifier, "urn:uuid:" and a UUID made from its title, its edition and its parts'
+// ids: the same selection of bases keeps one identifier as their texts change, as an edition
+// keeps its identifier while its date of change moves on.
 std::string BookIdentifier(const Book& book);
 
 // Titles as XML-safe text, never empty: a part without a title shows its id, and a book or part

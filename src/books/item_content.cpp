@@ -145,10 +145,14 @@ HtmlNodes ReadDescription(const BookPart& part) {
 
 std::vector<TextLine> BookDescription(const Book& book) {
     std::vector<TextLine> lines;
+    // Texts apart from one another by an empty line.
+    const auto append = [&lines](std::vector<TextLine> more) {
+        if (!lines.empty() && !more.empty()) lines.emplace_back();
+        for (TextLine& line : more) lines.push_back(std::move(line));
+    };
     for (const BookPart& part : book.Parts) {
-        std::vector<TextLine> partLines = SplitIntoLines(ReadDescription(part));
-        if (!lines.empty() && !partLines.empty()) lines.emplace_back();
-        for (TextLine& line : partLines) lines.push_back(std::move(line));
+        append(SplitIntoLines(ReadDescription(part)));
+        if (!part.AboutHtml.empty()) append(SplitIntoLines(ParseHtmlFragment(part.AboutHtml)));
     }
     return lines;
 }

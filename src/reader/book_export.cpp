@@ -47,12 +47,41 @@ std::string DescriptionHtml(std::string_view header, BookFilter filter) {
     return Filtered(BuildDescriptionPage(header, u' '), filter);
 }
 
+// What a filter adds to a book's title and edition, so that books of the same bases differ.
+struct FilterEdition {
+    std::string_view TitleSuffix;
+    std::string_view Edition;
+};
+
+FilterEdition EditionOf(BookFilter filter) {
+    switch (filter) {
+        case BookFilter::Stars:
+            return {" (со звёздочками)", "stars"};
+        case BookFilter::Clean:
+            return {" (без ненормативной лексики)", "clean"};
+        case BookFilter::None:
+            break;
+    }
+    return {};
+}
+
+void SetEdition(Book& book, BookFilter filter) {
+    const FilterEdition edition = EditionOf(filter);
+    book.Title += edition.TitleSuffix;
+    book.Edition = edition.Edition;
+}
+
+// A clean book's description counts the texts it keeps: the first "count" line is the one read.
+std::string CountedHeader(const std::string& header, const BookPart& part, BookFilter filter) {
+    if (filter != BookFilter::Clean) return header;
+    return "count=" + std::to_string(part.Items.size()) + "\r\n" + header;
+}
+
 BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter filter) {
     BookPart part;
     part.Id = Cp1251ToUtf8(base.Id);
     // The description page opens with the name: starred alike, the writers know it for the title.
     part.Title = Filtered(DecodeBaseText(base.Name), filter);
-    part.DescriptionHtml = DescriptionHtml(base.HeaderText, filter);
     part.Html = HasOption(base.HeaderText, "html");
     part.Heading = HasOption(base.HeaderText, "header");
     part.Items.reserve(items.size());
@@ -60,6 +89,8 @@ BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter fil
         if (std::optional<std::string> item = FilteredItem(items[i], filter))
             part.Items.push_back(std::move(*item));
     }
+    part.DescriptionHtml = DescriptionHtml(CountedHeader(base.HeaderText, part, filter), filter);
+    part.AboutHtml = Filtered(DecodeBaseText(HeaderValue(base.HeaderText, "about")), filter);
     return part;
 }
 
@@ -114,6 +145,7 @@ std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vecto
         return std::nullopt;
     }
     book.Title = TitleOfParts(book.Parts);
+    SetEdition(book, filter);
     if (!indexes.empty()) book.Date = NewestDate(catalogue, indexes);
     return book;
 }
@@ -125,7 +157,6 @@ std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, c
         BookPart part;
         part.Id = "favourites";
         part.Title = Cp1251ToUtf8(HeaderValue(reading.PageHeader, "name"));
-        part.DescriptionHtml = DescriptionHtml(reading.PageHeader, filter);
         for (std::size_t i = 0; i < favourites.size(); ++i) {
             std::optional<std::string> item = FilteredItem(favourites[i].Item, filter);
             if (!item) continue;
@@ -133,7 +164,9 @@ std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, c
             const std::string& header = reading.ItemHeaders[i];
             part.ItemForms.push_back(ItemForm{HasOption(header, "html"), HasOption(header, "header")});
         }
+        part.DescriptionHtml = DescriptionHtml(CountedHeader(reading.PageHeader, part, filter), filter);
         Book book{part.Title, date, {}};
+        SetEdition(book, filter);
         book.Parts.push_back(std::move(part));
         return book;
     } catch (const std::bad_alloc&) {

@@ -273,13 +273,58 @@ TEST_F(ExportOutput, FortuneToStandardOutputIsTheTextAloneAndTellsWhatItKeptWhol
               "PK\x03\x04");
 }
 
-TEST_F(ExportOutput, FavouritesWithoutAFileAreAnEmptyPart) {
+TEST_F(ExportOutput, NoFavouritesFailAndWriteNothing) {
     std::filesystem::remove(dir_ / "data" / "tarvik" / "favourites.txt");
-    const std::string fortune =
-        test::Tool(WithDir({"export", "--to", "fortune", "--favourites", "DIR", "-o", "-"}));
-    EXPECT_EQ(fortune, "");
-    const std::string fb2 = test::Tool(WithDir({"export", "--to", "fb2", "--favourites", "DIR", "-o", "-"}));
-    EXPECT_NE(fb2.find("В базе 0 текстов."), std::string::npos);
+    const test::ToolRun run =
+        test::RunToolWith(WithDir({"export", "--to", "fortune", "--favourites", "DIR", "-o", "DIR/out"}));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tarvik-base: there are no favourites to export\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.dat"));
+}
+
+// A descriptor's path is a stream as "-" is: the text goes there alone, no index beside it.
+TEST_F(ExportOutput, FortuneToADescriptorsPathIsTheTextAlone) {
+    for (const std::string path : {"/dev/stdout", "/proc/self/fd/1"}) {
+        const bool indexBefore = std::filesystem::exists(path + ".dat");
+        const test::CommandRun run =
+            test::RunCommand(test::ShellQuoted(TARVIK_BASE_PROGRAM) + " export --to fortune " +
+                             test::ShellQuoted((dir_ / "header.trv").string()) + " -o " + path);
+        EXPECT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(run.Output, "Про чайник\nЧайник закипел.\nВернулся холодным.\n%\n") << path;
+        if (!indexBefore) {
+            EXPECT_FALSE(std::filesystem::exists(path + ".dat")) << path;
+        }
+    }
+}
+
+// Plain, starred and clean books of the same bases are three books: their titles and identifiers
+// differ, and the clean one counts the texts it keeps; --title names a book.
+TEST_F(ExportOutput, EachFilterMakesABookOfItsOwn) {
+    const auto opf = [&](const std::vector<std::string>& args) {
+        const std::string all = Unzipped(test::ReadFile(Export("epub", args, "book")));
+        const std::size_t start = all.find("<dc:identifier");
+        return all.substr(start, all.find("<dc:language>") - start);
+    };
+    const std::string plain = opf({"DIR/coarse.trv"});
+    const std::string stars = opf({"DIR/coarse.trv", "--stars"});
+    const std::string clean = opf({"DIR/coarse.trv", "--clean"});
+    EXPECT_NE(plain.find("<dc:title>Крепкие</dc:title>"), std::string::npos) << plain;
+    EXPECT_NE(stars.find("<dc:title>Крепкие (со звёздочками)</dc:title>"), std::string::npos) << stars;
+    EXPECT_NE(clean.find("<dc:title>Крепкие (без ненормативной лексики)</dc:title>"), std::string::npos)
+        << clean;
+    const auto id = [](const std::string& metadata) {
+        return metadata.substr(0, metadata.find("</dc:identifier>"));
+    };
+    EXPECT_NE(id(plain), id(stars));
+    EXPECT_NE(id(plain), id(clean));
+    EXPECT_NE(id(stars), id(clean));
+    EXPECT_NE(test::ReadFile(Export("fb2", {"DIR/coarse.trv", "--clean"}, "book")).find("В базе 1 "),
+              std::string::npos);
+
+    const std::string titled =
+        test::ReadFile(Export("fb2", {"DIR/coarse.trv", "--title", "Мои & твои"}, "book"));
+    EXPECT_NE(titled.find("<book-title>Мои &amp; твои</book-title>"), std::string::npos);
 }
 
 struct ExportFailure {
