@@ -473,6 +473,67 @@ struct DocumentFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The fragment with its start tags holding only the attributes the books read, each once:
+// libxml2 checks every attribute of a tag against those before it, so a tag of tens of
+// thousands takes seconds. What is not a start tag stays as it is.
+std::string KeptAttributes(std::string_view html) {
+    constexpr std::array<std::string_view, 4> kRead = {"align", "color", "size", "alt"};
+    std::string out;
+    out.reserve(html.size());
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<' || i + 1 == html.size() || !IsAsciiLetter(html[i + 1])) {
+            out += html[i++];
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < html.size() && !IsTagSpace(html[j]) && html[j] != '>' && html[j] != '/') ++j;
+        out.append(html.substr(i, j - i));
+        std::array<bool, kRead.size()> kept{};
+        while (j < html.size() && html[j] != '>') {
+            if (IsTagSpace(html[j]) || html[j] == '/') {
+                ++j;
+                continue;
+            }
+            const std::size_t start = j;
+            while (j < html.size() && !IsTagSpace(html[j]) && html[j] != '=' && html[j] != '>' &&
+                   html[j] != '/')
+                ++j;
+            const std::string name = Lower(html.substr(start, j - start));
+            std::size_t end = j;
+            std::size_t k = j;
+            while (k < html.size() && IsTagSpace(html[k])) ++k;
+            if (k < html.size() && html[k] == '=') {
+                ++k;
+                while (k < html.size() && IsTagSpace(html[k])) ++k;
+                if (k < html.size() && (html[k] == '"' || html[k] == '\'')) {
+                    const std::size_t close = html.find(html[k], k + 1);
+                    k = close == std::string_view::npos ? html.size() : close + 1;
+                } else {
+                    while (k < html.size() && !IsTagSpace(html[k]) && html[k] != '>') ++k;
+                }
+                end = j = k;
+            }
+            if (end == start) {
+                ++j;  // a stray character, such as '=' with no name
+                continue;
+            }
+            const auto known = std::find(kRead.begin(), kRead.end(), name);
+            if (known == kRead.end() || kept[static_cast<std::size_t>(known - kRead.begin())]) continue;
+            kept[static_cast<std::size_t>(known - kRead.begin())] = true;
+            out += ' ';
+            out.append(html.substr(start, end - start));
+        }
+        if (j < html.size()) out += html[j++];
+        i = j;
+    }
+    return out;
+}
+
 void AppendAllText(const HtmlNodes& nodes, std::string& out) {
     for (const HtmlNode& node : nodes) {
         out += node.Text;
@@ -518,7 +579,7 @@ bool HasText(const HtmlNodes& nodes) {
 HtmlNodes ParseHtmlFragment(std::string_view fragment) {
     // The opening tags keep libxml2 from wrapping leading text in a paragraph of its own.
     std::string document = "<html><body>";
-    document += XmlSafeText(fragment);
+    document += KeptAttributes(XmlSafeText(fragment));
     if (document.size() > INT_MAX) document.resize(INT_MAX);
     constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                              HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;

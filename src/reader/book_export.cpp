@@ -11,6 +11,7 @@
 #include "reader/description_page.h"
 #include "reader/favourites_reading.h"
 #include "reader/obscene_filter.h"
+#include "reader/page_renderer.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -28,9 +29,9 @@ std::string Filtered(std::u16string text, BookFilter filter) {
     return Utf16ToUtf8(text);
 }
 
-// A stored item as filter leaves it, in UTF-8: decoded and starred as the reader does before
-// building its page, markup and all. Nothing when filter is Clean and stars would change it.
-std::optional<std::string> FilteredItem(std::string_view item, BookFilter filter) {
+// A stored item's text as filter leaves it, in UTF-8: decoded and starred as the reader does
+// before building its page, markup and all. Nothing when filter is Clean and stars would change it.
+std::optional<std::string> FilteredText(std::string_view item, BookFilter filter) {
     if (filter == BookFilter::None) return Cp1251ToUtf8(item);
     std::u16string text = DecodeBaseText(item);
     if (filter == BookFilter::Stars) {
@@ -41,6 +42,16 @@ std::optional<std::string> FilteredItem(std::string_view item, BookFilter filter
         if (starred != text) return std::nullopt;
     }
     return Utf16ToUtf8(text);
+}
+
+// A stored item as a book shows it: cut as a page cuts it, then its text as filter leaves it.
+std::optional<std::string> FilteredItem(std::string_view stored, bool html, BookFilter filter) {
+    // An item of megabytes would take a book gigabytes to lay out: the book shows what a page does.
+    const bool cut = stored.size() > kMaxPageItemBytes;
+    const std::string_view item = cut ? CutItem(stored, html) : stored;
+    std::optional<std::string> filtered = FilteredText(item, filter);
+    if (filtered && cut) *filtered += Utf16ToUtf8(std::u16string(kCutMark));
+    return filtered;
 }
 
 std::string DescriptionHtml(std::string_view header, BookFilter filter) {
@@ -86,7 +97,7 @@ BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter fil
     part.Heading = HasOption(base.HeaderText, "header");
     part.Items.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (std::optional<std::string> item = FilteredItem(items[i], filter))
+        if (std::optional<std::string> item = FilteredItem(items[i], part.Html, filter))
             part.Items.push_back(std::move(*item));
     }
     part.DescriptionHtml = DescriptionHtml(CountedHeader(base.HeaderText, part, filter), filter);
@@ -158,10 +169,11 @@ std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, c
         part.Id = "favourites";
         part.Title = Cp1251ToUtf8(HeaderValue(reading.PageHeader, "name"));
         for (std::size_t i = 0; i < favourites.size(); ++i) {
-            std::optional<std::string> item = FilteredItem(favourites[i].Item, filter);
+            const std::string& header = reading.ItemHeaders[i];
+            std::optional<std::string> item =
+                FilteredItem(favourites[i].Item, HasOption(header, "html"), filter);
             if (!item) continue;
             part.Items.push_back(std::move(*item));
-            const std::string& header = reading.ItemHeaders[i];
             part.ItemForms.push_back(ItemForm{HasOption(header, "html"), HasOption(header, "header")});
         }
         part.DescriptionHtml = DescriptionHtml(CountedHeader(reading.PageHeader, part, filter), filter);

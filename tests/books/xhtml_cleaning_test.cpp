@@ -118,6 +118,18 @@ TEST(CleanHtmlToXhtml, KeepsTheTextOfDeepNesting) {
     }
 }
 
+// Attributes the books read count once each, the first; a tag of a few hundred thousand others
+// is read as quickly as one without them.
+TEST(CleanHtmlToXhtml, ReadsEachAttributeOnceAndNoOther) {
+    EXPECT_EQ(CleanHtmlToXhtml("<p class=x ALIGN = 'right' align=center onclick=\"a>b\">а</p><font size=5 "
+                               "size=1 color=\"red\">б</font><img alt=в alt=г/>"),
+              "<p style=\"text-align:right\">а</p><span style=\"color:red;font-size:x-large\">б</span>в");
+    std::string html = "<p";
+    for (int i = 0; i < 300000; ++i) html += " a" + std::to_string(i) + "=\"1\"";
+    html += " align=center>текст</p>";
+    EXPECT_EQ(CleanHtmlToXhtml(html), "<p style=\"text-align:center\">текст</p>");
+}
+
 // Tag soup made of markup that old files hold and markup that attacks: whatever the mix, the
 // result is well-formed, keeps no attribute but style, and names nothing outside the book.
 TEST(CleanHtmlToXhtml, AnyTagSoupBecomesSafeWellFormedXhtml) {

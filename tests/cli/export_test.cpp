@@ -298,6 +298,15 @@ TEST_F(ExportOutput, FortuneToADescriptorsPathIsTheTextAlone) {
     }
 }
 
+// An item of a million line breaks is cut where the reader's page cuts it, and the book says so.
+TEST_F(ExportOutput, AnItemLongerThanAPageIsCutAsThePageCutsIt) {
+    AddBase("huge", {"name=Огромная"}, {std::string(1 << 20, '|') + "конец", "Обычный текст."});
+    const std::string fb2 = test::ReadFile(Export("fb2", {"DIR/huge.trv"}, "book"));
+    EXPECT_NE(fb2.find("<p>[\u2026]</p>"), std::string::npos);
+    EXPECT_EQ(fb2.find("конец"), std::string::npos);
+    EXPECT_NE(fb2.find("Обычный текст."), std::string::npos);
+}
+
 // Plain, starred and clean books of the same bases are three books: their titles and identifiers
 // differ, and the clean one counts the texts it keeps; --title names a book.
 TEST_F(ExportOutput, EachFilterMakesABookOfItsOwn) {
