@@ -123,8 +123,9 @@ int ExportCommand(const CommandLine& line, ToolStreams io) {
     book.Author = line.Value("--author");
     if (line.Has("--title")) book.Title = line.Value("--title");
 
-    const std::optional<WrittenBook> written = WriteBook(book, *format);
-    if (!written) throw CliError("memory is short for the book");
+    std::string why;
+    const std::optional<WrittenBook> written = WriteBook(book, *format, why);
+    if (!written) throw CliError(why);
     const std::string output = line.Value("--output");
     // A stream (standard output, a descriptor's path, a pipe, a device) takes the text alone.
     const bool stream = output == "-" || IsStream(output);

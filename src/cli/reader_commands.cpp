@@ -75,6 +75,9 @@ std::string ItemAsText(std::string_view headerText, std::string_view item, bool 
     std::string text = Utf16ToUtf8(HtmlToPlainText(ItemPage(program, item)));
     for (std::size_t cr = text.find("\r\n"); cr != std::string::npos; cr = text.find("\r\n", cr))
         text.erase(cr, 1);
+    // An html item's page ends in a line break before its closing tags, which the plain text
+    // keeps as a space; a shell greeting must not end in one.
+    text.erase(text.find_last_not_of(" \n") + 1);
     return text;
 }
 

@@ -98,8 +98,11 @@ TEST_F(ReaderCommandsTest, FindPrintsEveryItemTheSearchShows) {
 TEST_F(ReaderCommandsTest, RandomPrintsAnItemAsTheReaderShowsIt) {
     EXPECT_EQ(Tool({"random", Pack("lines", "id=lines\n\nдва|два\n"), "--seed", "7"}), "два\nдва\n");
     EXPECT_EQ(Tool({"random", Pack("one", "id=one\n\nсука\n"), "--stars"}), "с*ка\n");
+    // An html item's text ends where its words do, whatever blank its markup leaves at the end.
     EXPECT_EQ(Tool({"random", Pack("tags", "id=tags\noptions=html\n\n<b>Жирный</b> &amp; курсив\n")}),
-              "Жирный & курсив \n");
+              "Жирный & курсив\n");
+    EXPECT_EQ(Tool({"random", Pack("breaks", "id=breaks\noptions=html\n\nраз<br>два &nbsp;<br><p></p>\n")}),
+              "раз\nдва\n");
 }
 
 TEST_F(ReaderCommandsTest, WrongArgumentsFailWithOneLine) {
