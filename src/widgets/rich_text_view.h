@@ -53,18 +53,23 @@ protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Show(std::u16string_view html);
     double ZoomFactor() const;
     QFont PageFont() const;
     void FitToZoom(QTextDocument* document) const;
+    void FitLines(QTextDocument* document) const;
+    QColor PageBackground() const;
+    QColor PageText() const;
     void ApplyColours();
     void CopySelectionOrPage();
 
     QObject* missingImages_;
     std::function<void()> copyPage_;
     std::int32_t zoomLevel_ = kDefaultZoomLevel;
+    QPalette dayPalette_;
     QColor background_ = Qt::white;
     QColor pageBackground_;  // what the page shown asked for, if anything
     QColor pageText_;

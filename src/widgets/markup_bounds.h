@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace tarvik::widgets {
+
+// Decides which tags of a page the toolkit gets. Its layout recurses once per nested element and
+// lays out the cells of a table within a table twice over, and its parser slows more than in
+// step with the depth: past a depth, a depth of tables or a number of tags, further tags are
+// left out and their text shown flat. The open elements are followed as the toolkit's parser
+// follows them: an end tag closes the nearest open element of its name and all opened after it.
+class MarkupBounds final {
+public:
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxTableDepth = 2;
+    static constexpr int kMaxTags = 10'000;
+
+    enum class Verdict {
+        Keep,
+        Drop,
+        DropForSpace,  // left out, with a space in its place to keep the words of cells apart
+    };
+
+    // A start tag of the lower-case name; selfClosing for one written <name/>.
+    Verdict Open(const QString& name, bool selfClosing);
+    // An end tag of the lower-case name.
+    Verdict Close(const QString& name);
+
+private:
+    struct Element {
+        QString name;
+        bool kept = false;
+    };
+
+    void Pop();
+
+    std::vector<Element> open_;
+    QHash<QString, int> openByName_;
+    int keptDepth_ = 0;
+    int keptTables_ = 0;
+    int droppedTables_ = 0;
+    int tags_ = 0;
+};
+
+}  // namespace tarvik::widgets
