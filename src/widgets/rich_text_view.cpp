@@ -27,9 +27,15 @@ constexpr qreal kListIndent = 40;
 constexpr qreal kMaxLineEms = 45;
 // The selection at night: white text on a blue that stands apart from a black page.
 const QColor kNightHighlight(0x2A, 0x5C, 0xAA);
-// A night page's scroll bars: a mid-grey handle on a groove close to black.
-const QColor kNightScrollHandle(0x8A, 0x8A, 0x8A);
-const QColor kNightScrollGroove(0x1A, 0x1A, 0x1A);
+// A night page's scroll bars: a mid-grey handle on a groove close to black, 5:1 apart. The
+// style's own bars draw groove and handle from one colour, too close for a dark page.
+constexpr QStringView kNightScrollBars =
+    u"QScrollBar { background: #1a1a1a; border: none; }"
+    u"QScrollBar::handle { background: #8a8a8a; border-radius: 3px; margin: 2px; }"
+    u"QScrollBar::handle:vertical { min-height: 24px; }"
+    u"QScrollBar::handle:horizontal { min-width: 24px; }"
+    u"QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+    u"QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
 // The size of an image's mark where the page gives none.
 constexpr qreal kMissingImageSide = 16;
 
@@ -296,6 +302,7 @@ void RichTextView::Show(std::u16string_view html) {
     document->setResourceProvider([](const QUrl&) { return QVariant(); });
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, missingImages_);
     document->setHtml(shown.html);
+    FitLines(document);
 
     pageBackground_ = shown.background;
     pageText_ = shown.text;
@@ -389,17 +396,18 @@ void RichTextView::ApplyColours() {
     QPalette colours = dayPalette_;
     colours.setColor(QPalette::Base, background);
     colours.setColor(QPalette::Text, PageText());
-    QPalette bars;
-    if (IsDark(background)) {
+    const bool night = IsDark(background);
+    if (night) {
         for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
             colours.setColor(role, ReadableText(colours.color(role), background));
         colours.setColor(QPalette::Highlight, kNightHighlight);
         colours.setColor(QPalette::HighlightedText, Qt::white);
-        bars = QPalette(kNightScrollHandle, kNightScrollGroove);
     }
     setPalette(colours);
-    verticalScrollBar()->setPalette(bars);
-    horizontalScrollBar()->setPalette(bars);
+    const QString bars = night ? kNightScrollBars.toString() : QString();
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        if (bar->styleSheet() != bars) bar->setStyleSheet(bars);
+    }
 }
 
 void RichTextView::CopySelectionOrPage() {
