@@ -35,27 +35,35 @@ bool EndsItsLike(const QString& name) {
 
 }  // namespace
 
-MarkupBounds::Verdict MarkupBounds::Open(const QString& name, bool selfClosing) {
+MarkupBounds::Verdict MarkupBounds::Open(const QString& name, bool selfClosing, qsizetype charactersLeft) {
     const Verdict dropped = Separates(name) ? Verdict::DropForSpace : Verdict::Drop;
     if (tags_ >= kMaxTags) return dropped;
     if (!open_.empty() && EndsItsLike(name) &&
         (open_.back().name == name ||
          (OneOf(name, {u"td", u"th"}) && OneOf(open_.back().name, {u"td", u"th"}))))
         Pop();
-    const bool table = name == u"table";
-    const bool kept = (!TablePart(name) || droppedTables_ == 0) && (!table || keptTables_ < kMaxTableDepth) &&
-                      (selfClosing || Empty(name) || keptDepth_ < kMaxDepth);
+    const bool empty = selfClosing || Empty(name);
+    const bool kept = Fits(name, empty, charactersLeft);
     if (kept) ++tags_;
-    if (selfClosing || Empty(name)) return kept ? Verdict::Keep : dropped;
+    if (empty) return kept ? Verdict::Keep : dropped;
     open_.push_back({name, kept});
     ++openByName_[name];
     if (kept) {
         ++keptDepth_;
-        if (table) ++keptTables_;
-    } else if (table) {
+        if (name == u"table") ++keptTables_;
+    } else if (name == u"table") {
         ++droppedTables_;
     }
     return kept ? Verdict::Keep : dropped;
+}
+
+bool MarkupBounds::Fits(const QString& name, bool empty, qsizetype charactersLeft) const {
+    if (TablePart(name) && droppedTables_ > 0) return false;  // a part of a table left out
+    if (name == u"table") {
+        if (keptTables_ >= kMaxTableDepth) return false;
+        if (keptTables_ > 0 && charactersLeft > kMaxInnerTableCharacters) return false;
+    }
+    return empty || keptDepth_ < kMaxDepth;
 }
 
 MarkupBounds::Verdict MarkupBounds::Close(const QString& name) {

@@ -236,7 +236,7 @@ Renderable Convert(const QString& page) {
             const qsizetype tagEnd = ReadTag(html, at + 1 + (closing ? 1 : 0) + nameLength).end;
             const bool selfClosing = tagEnd >= 2 && html[tagEnd - 1] == u'>' && html[tagEnd - 2] == u'/';
             const MarkupBounds::Verdict verdict =
-                closing ? bounds.Close(name) : bounds.Open(name, selfClosing);
+                closing ? bounds.Close(name) : bounds.Open(name, selfClosing, html.size() - tagEnd);
             if (verdict == MarkupBounds::Verdict::Keep) {
                 at = tagEnd;
                 continue;

@@ -569,6 +569,16 @@ private slots:
                           qobject_cast<QTextTable*>(found.currentTable()->parentFrame()) &&
                           found.charFormat().fontItalic();
                });
+        // Each table around a text lays it out twice over: pages' worth of it in a table within a
+        // table would hold the window for seconds.
+        QTest::newRow("a table in a table before a long text")
+            << Nested("<table border=1><tr><td>", "</td></tr></table>", 2, "x") +
+                   QString("слово ").repeated(6000)
+            << DocumentCheck([](const QTextDocument& document) {
+                   const QTextCursor found = document.find("x");
+                   return found.currentTable() &&
+                          !qobject_cast<QTextTable*>(found.currentTable()->parentFrame());
+               });
     }
 
     // The toolkit's layout recurses once per nested element and its parser slows more than in step
