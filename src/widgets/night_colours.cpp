@@ -47,7 +47,10 @@ public:
     NightPainter(QTextDocument* document, const QColor& pageBackground, const QColor& pageText)
         : document_(document), pageBackground_(pageBackground), pageText_(pageText) {}
 
+    // One edit block: the layout hears of the changes once, not once a fragment.
     void Run() {
+        QTextCursor edit(document_);
+        edit.beginEditBlock();
         DarkenFrames(document_->rootFrame());
         for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
             QTextBlockFormat format = block.blockFormat();
@@ -59,6 +62,7 @@ public:
             }
             LightenText(block, behind);
         }
+        edit.endEditBlock();
     }
 
 private:

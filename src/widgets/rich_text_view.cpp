@@ -300,13 +300,13 @@ void RichTextView::Show(std::u16string_view html) {
     FitToZoom(document);
     // A provider set for the whole program would answer where the document does not.
     document->setResourceProvider([](const QUrl&) { return QVariant(); });
-    document->documentLayout()->registerHandler(QTextFormat::ImageObject, missingImages_);
     document->setHtml(shown.html);
     FitLines(document);
-
     pageBackground_ = shown.background;
     pageText_ = shown.text;
     if (IsDark(PageBackground())) KeepColoursReadable(document, PageBackground(), PageText());
+    // The layout comes last, so that it lays out the page once, with the colours drawn.
+    document->documentLayout()->registerHandler(QTextFormat::ImageObject, missingImages_);
     ApplyColours();
     const QPointer<QTextDocument> old = this->document();
     setDocument(document);
