@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/base_adding.h"
 #include "base/catalogue.h"
 
 class QAction;
@@ -62,8 +63,10 @@ public:
     // they are copied into userFolder, and rebuild gives the catalogue that then lists them.
     void AllowAddingBases(std::filesystem::path userFolder, std::function<BaseCatalogue()> rebuild);
 
-    // Copies the base file into the user's folder as ID.trv and lists the catalogue again
-    // with that base selected; a file that does not load is refused with a message naming it.
+    // Copies the base file's record into the user's folder as ID.trv and lists the catalogue
+    // again with that base selected. A base of an id the folder holds is added only if the user
+    // says to replace it; a file that does not load, or whose id cannot name a file, is refused
+    // with a message naming it. A large file is read and copied off the window's thread.
     bool AddBase(const QString& file);
 
     // Opens the selected base in a reader window. A base that fails to load is reported and
@@ -83,16 +86,32 @@ public:
     // Brings the window, or the window shown modally over it, to the front.
     void BringToFront();
 
+    // Ends the program, from whichever window is shown: the windows over the catalogue close
+    // first, top first, each as its own closing would (the reader keeps its settings and place),
+    // then the catalogue, and every event loop ends. "Выход", Ctrl+Q in any window and the
+    // application's own quit request all come here.
+    void Quit();
+
     QListWidget* BaseList() const { return baseList_; }
     QMenu* Menu() const { return menu_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetUpList();
+    void BuildMenu();
+    void BuildShortcuts();
+    // Runs a command of the window's, which comes from the event loop where no exception may go:
+    // one that fails is said, and the window goes on.
+    void Run(const std::function<void()>& command);
+    // The slot that runs command through Run.
+    std::function<void()> Guarded(void (CatalogueWindow::*command)());
+    // Asks whether an added base may replace the one of its id the user's folder holds.
+    bool AskToReplace(const QString& baseName);
     // Shows a web window that make builds from the module, modally.
     void ShowWebWindow(QDialog* (widgets::WebWindows::*make)(const QUrl&, QWidget*));
     // Shows window modally, destroys it, and gives the focus back to the list.
@@ -113,10 +132,12 @@ private:
     std::filesystem::path userFolder_;
     std::function<BaseCatalogue()> rebuild_;  // set when bases may be added
     QAction* addBase_;
+    QAction* searchAll_;
     QListWidget* baseList_;
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;
     QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
+    bool quitting_ = false;
 };
 
 }  // namespace tarvik::ui

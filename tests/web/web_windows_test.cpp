@@ -399,6 +399,7 @@ private slots:
         QStringList entries;
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-") : action->text());
+            if (!action->shortcut().isEmpty()) entries.back() += " <" + action->shortcut().toString() + ">";
             if (!action->menu()) continue;
             for (QAction* size : action->menu()->actions()) {
                 entries << QString("  %1 %2%3")
@@ -408,7 +409,7 @@ private slots:
         }
         QCOMPARE(entries,
                  QStringList({"&Домой", "-", "&Размер шрифта", "  Самый мелкий 0", "  Мелкий 1",
-                              "  Средний 2 *", "  Крупный 3", "  Самый крупный 4", "-", "&Закрыть"}));
+                              "  Средний 2 *", "  Крупный 3", "  Самый крупный 4", "-", "&Закрыть <Esc>"}));
         QCOMPARE(window.View()->ZoomLevel(), 2);
     }
 
