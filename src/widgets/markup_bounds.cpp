@@ -1,7 +1,7 @@
 #include "widgets/markup_bounds.h"
 
 #include <algorithm>
-#include <iterator>
+#include <initializer_list>
 
 namespace tarvik::widgets {
 namespace {
