@@ -82,8 +82,8 @@ TEST_F(ReaderCommandsTest, HtmlBasesAreShownUnescaped) {
     EXPECT_EQ(Tool({"page", base, "--item", "0"}),
               "<html><body>\r\n<b>Жирный</b> &amp; <i>курсив</i>\r\n</html></body>\n");
     EXPECT_EQ(Tool({"text", base, "--item", "0"}), "Жирный & курсив \n");
-    // A hit's text is the item as random prints it: plain text, markup gone.
-    EXPECT_EQ(Tool({"find", "--all", "--text", base, "*курсив*"}), "Жирный & курсив \n");
+    // A hit's text is the item as random prints it: plain text, markup gone, no blank at the end.
+    EXPECT_EQ(Tool({"find", "--all", "--text", base, "*курсив*"}), "Жирный & курсив\n");
 }
 
 TEST_F(ReaderCommandsTest, FindPrintsEveryItemTheSearchShows) {
