@@ -17,7 +17,7 @@ below() {
     widgets) echo "reader/platform.h widgets" ;;
     web) echo "reader/platform.h widgets web" ;;
     ui) echo "base reader widgets ui" ;;
-    app) echo "base reader widgets ui app" ;;
+    app) echo "base reader widgets web ui app" ;;
     *) echo "" ;;
     esac
 }
