@@ -5,10 +5,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "base/base_file.h"
 #include "base/file_reader.h"
 #include "base/record.h"
 #include "cli/cli_error.h"
+#include "reader/base_files.h"
 #include "text/ascii.h"
 #include "text/cp1251.h"
 
@@ -124,13 +124,8 @@ std::optional<BaseItems> LoadItemsOrSay(const BaseCatalogue& catalogue, int inde
 std::vector<std::filesystem::path> BaseFilesOf(const BaseCatalogue& catalogue, int index,
                                                const std::vector<std::string>& paths) {
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
-    const TOneBase& base = catalogue.Bases[index];
-    if (base.Source == BaseSource::Folder) {
-        if (std::optional<std::filesystem::path> file = FindBaseFile(base.SourcePath, base.Id))
-            files.push_back(*file);
-    } else {
-        files.push_back(base.SourcePath);
-    }
+    if (std::optional<std::filesystem::path> file = BaseFileOf(catalogue, index))
+        files.push_back(std::move(*file));
     return files;
 }
 

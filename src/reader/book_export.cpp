@@ -86,7 +86,12 @@ std::string CountedHeader(const std::string& header, const BookPart& part, BookF
     return "count=" + std::to_string(part.Items.size()) + "\r\n" + header;
 }
 
-BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter filter) {
+// Whether the making goes on after done items.
+bool GoesOn(const BookProgress& progress, std::size_t done) { return !progress || progress(done); }
+
+// The part of base; nothing when progress stops it, done counting the items of earlier parts.
+std::optional<BookPart> PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter filter,
+                                   const BookProgress& progress, std::size_t& done) {
     BookPart part;
     part.Id = Cp1251ToUtf8(base.Id);
     // The description page opens with the name: starred alike, the writers know it for the title.
@@ -94,7 +99,8 @@ BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter fil
     part.Html = HasOption(base.HeaderText, "html");
     part.Heading = HasOption(base.HeaderText, "header");
     part.Items.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i, ++done) {
+        if (!GoesOn(progress, done)) return std::nullopt;
         if (std::optional<std::string> item = FilteredItem(items[i], part.Html, filter))
             part.Items.push_back(std::move(*item));
     }
@@ -136,15 +142,18 @@ std::string NewestDate(const BaseCatalogue& catalogue, const std::vector<int>& i
 }  // namespace
 
 std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vector<int>& indexes,
-                                BookFilter filter, BookFailure* failed) {
+                                BookFilter filter, BookFailure* failed, const BookProgress& progress) {
     Book book;
+    std::size_t done = 0;
     for (const int index : indexes) {
         const TOneBase& base = catalogue.Bases[index];
         LoadFailure failure;
         try {
             const std::optional<BaseItems> items = LoadBaseItems(catalogue, index, &failure);
             if (items) {
-                book.Parts.push_back(PartOfBase(base, *items, filter));
+                std::optional<BookPart> part = PartOfBase(base, *items, filter, progress, done);
+                if (!part) return std::nullopt;
+                book.Parts.push_back(std::move(*part));
                 continue;
             }
         } catch (const std::bad_alloc&) {
@@ -160,13 +169,15 @@ std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vecto
 }
 
 std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue,
-                                     const std::string& date, BookFilter filter) {
+                                     const std::string& date, BookFilter filter,
+                                     const BookProgress& progress) {
     try {
         const FavouritesReading reading = ReadFavourites(favourites, catalogue, date);
         BookPart part;
         part.Id = "favourites";
         part.Title = Cp1251ToUtf8(HeaderValue(reading.PageHeader, "name"));
         for (std::size_t i = 0; i < favourites.size(); ++i) {
+            if (!GoesOn(progress, i)) return std::nullopt;
             const std::string& header = reading.ItemHeaders[i];
             std::optional<std::string> item =
                 FilteredItem(favourites[i].Item, HasOption(header, "html"), filter);

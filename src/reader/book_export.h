@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct BookFailure {
     LoadFailure Load;
 };
 
+// Asked between the items a book is made of, with the count of items done so far; false stops
+// the making, which then gives nothing. It may be asked from the thread the book is made on.
+using BookProgress = std::function<bool(std::size_t itemsDone)>;
+
 // A book of the bases at indexes of catalogue, one part each, in the order given: the part's
 // title is the base's name, its description the reader's description page, its items in stored
 // order, in the form the header's options "html" and "header" give, an item longer than a page
@@ -34,17 +39,19 @@ struct BookFailure {
 // first names joined, and the newest date of their headers; a starred or clean book says so in
 // its title and has an identifier of its own, and a clean one's description counts the items it
 // keeps. A header's "about" goes with its description. Nothing, and why in failed when given,
-// when a base fails to load or memory runs short.
+// when a base fails to load or memory runs short; nothing when progress stops it.
 // REQUIRES: every index is an entry of catalogue.
 std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vector<int>& indexes,
-                                BookFilter filter, BookFailure* failed = nullptr);
+                                BookFilter filter, BookFailure* failed = nullptr,
+                                const BookProgress& progress = {});
 
 // The favourites as a book "Избранное" of one part, as the reader shows them: its description
 // page, then each favourite in the form of its own base in catalogue (plain text when catalogue
 // no longer holds it). date: when the favourites last changed, as bases write theirs. Nothing
-// when memory runs short.
+// when memory runs short or progress stops it.
 std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue,
-                                     const std::string& date, BookFilter filter);
+                                     const std::string& date, BookFilter filter,
+                                     const BookProgress& progress = {});
 
 // The format called "epub", "fb2" or "fortune"; nothing for any other name.
 std::optional<BookFormat> BookFormatNamed(std::string_view name);

@@ -44,6 +44,7 @@ class Favourites final {
 public:
     explicit Favourites(std::filesystem::path file) : file_(std::move(file)) {}
 
+    const std::filesystem::path& File() const { return file_; }
     const std::vector<Favourite>& List() const;
     // Why the file could not be read, once List() or another question has read it; empty when
     // it was read or is not there yet.

@@ -1,9 +1,12 @@
 #include "reader/reading_session.h"
 
+#include <system_error>
+
 #include "base/header.h"
 #include "base/item_loading.h"
 #include "files/file_error.h"
 #include "files/file_writing.h"
+#include "reader/base_files.h"
 #include "reader/book_export.h"
 #include "reader/favourites_reading.h"
 #include "reader/freed_memory.h"
@@ -124,28 +127,58 @@ std::string ReadingSession::BookFileName(int index) const {
     return index == kFavouritesBook ? "favourites.epub" : Cp1251ToUtf8(catalogue_.Bases[index].Id) + ".epub";
 }
 
-bool ReadingSession::SaveBook(int index, const std::filesystem::path& file, std::string& error) {
+namespace {
+
+// Whether file is already one of files.
+bool IsOneOf(const std::filesystem::path& file, const std::vector<std::filesystem::path>& files) {
+    std::error_code error;
+    for (const std::filesystem::path& one : files)
+        if (std::filesystem::equivalent(file, one, error)) return true;
+    return false;
+}
+
+}  // namespace
+
+SavedBook ReadingSession::SaveBook(int index, const std::filesystem::path& file, std::string& error,
+                                   const BookProgress& progress) {
+    WriteTarget target(file, 0666, CatalogueFiles(catalogue_));
+    target.RegularFileOnly = true;
+    if (IsOneOf(file, target.Inputs)) {
+        error = "it is a base file of the catalogue";
+        return SavedBook::Refused;
+    }
+    if (!favourites_.File().empty()) target.Inputs.push_back(favourites_.File());
+    if (IsOneOf(file, target.Inputs)) {
+        error = "it is the favourites file";
+        return SavedBook::Refused;
+    }
+    bool stopped = false;
+    const BookProgress going = [&](std::size_t done) {
+        stopped = progress && !progress(done);
+        return !stopped;
+    };
     const BookFilter filter = NextReaderStars() ? BookFilter::Stars : BookFilter::None;
     BookFailure failure;
     const std::optional<Book> book =
         index == kFavouritesBook
-            ? BookOfFavourites(favourites_.List(), catalogue_, favourites_.ChangedOn(), filter)
-            : BookOfBases(catalogue_, {index}, filter, &failure);
+            ? BookOfFavourites(favourites_.List(), catalogue_, favourites_.ChangedOn(), filter, going)
+            : BookOfBases(catalogue_, {index}, filter, &failure, going);
+    if (stopped) return SavedBook::Stopped;
     if (!book) {
         error = failure.BaseIndex >= 0 ? "the base does not load" : "memory is short";
-        return false;
+        return SavedBook::Failed;
     }
     const std::optional<WrittenBook> written = WriteBook(*book, BookFormat::Epub, error);
-    if (!written) return false;
-    WriteTarget target(file);
-    target.RegularFileOnly = true;
+    if (!written) return SavedBook::Failed;
+    // The last moment a cancel leaves nothing behind: the writer's new file is not made yet.
+    if (progress && !progress(book->Parts.front().Items.size())) return SavedBook::Stopped;
     try {
         WriteFile(target, written->Bytes);
     } catch (const FileError& failed) {
         error = failed.what();
-        return false;
+        return SavedBook::Failed;
     }
-    return true;
+    return SavedBook::Saved;
 }
 
 }  // namespace tarvik

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/catalogue.h"
+#include "reader/book_export.h"
 #include "reader/catalogue_search.h"
 #include "reader/favourites.h"
 #include "reader/program_state.h"
@@ -27,6 +28,14 @@ struct FavouriteMark {
 // What a search through every base found, and how its lines are shown.
 struct EveryBaseHits : CatalogueHits {
     bool Stars = false;  // the filter mode the next reader loads is stars, as the lines show
+};
+
+// How a book's saving ended; why, for the two failures, goes with it.
+enum class SavedBook {
+    Saved,
+    Refused,  // the file is one the catalogue or the favourites are read from
+    Failed,   // the base failed to load, memory is short or the file cannot be written
+    Stopped,  // progress stopped it: nothing is written
 };
 
 // The reading of one run, as the windows ask for it: the catalogue, opening a base or the
@@ -86,9 +95,12 @@ public:
     // kFavouritesBook names the favourites' book.
     std::string BookFileName(int index) const;
     // Writes catalogue entry index, or the favourites for kFavouritesBook, as an EPUB book to
-    // file, its words as the next reader shows them (starred in stars mode). False, and why in
-    // error, when the base fails to load, memory is short or the file cannot be written.
-    bool SaveBook(int index, const std::filesystem::path& file, std::string& error);
+    // file, its words as the next reader shows them (starred in stars mode). Never over a file a
+    // base of the catalogue is read from or the favourites file. progress is asked between the
+    // items, and stops the saving before anything is written. It may run on a thread of its own
+    // while the catalogue and the favourites stay as they are and nothing else reads the settings.
+    SavedBook SaveBook(int index, const std::filesystem::path& file, std::string& error,
+                       const BookProgress& progress = {});
     static constexpr int kFavouritesBook = -1;
 
 private:

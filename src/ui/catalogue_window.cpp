@@ -34,6 +34,7 @@
 #include "ui/search_dialog.h"
 #include "ui/search_hits_window.h"
 #include "ui/web_window_process.h"
+#include "ui/work_progress.h"
 #include "widgets/enter_key.h"
 #include "widgets/quit_key.h"
 #include "widgets/soft_key_bar.h"
@@ -329,17 +330,24 @@ void CatalogueWindow::SaveSelectedAsBook() {
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString file = dialog.selectedFiles().constFirst();
     std::string error;
-    bool saved = false;
-    {
-        const WaitCursor wait;
-        saved = session_.SaveBook(index, QFile::encodeName(file).toStdString(), error);
-    }
-    if (!saved) {
-        QtMessageBox(this).Show(QStringLiteral("Не удалось сохранить книгу «%1»: %2")
-                                    .arg(QFileInfo(file).fileName(), QString::fromStdString(error))
-                                    .toStdU16String(),
-                                MessageIcon::Error);
-    }
+    SavedBook saved = SavedBook::Stopped;
+    const WorkLook look{QStringLiteral("BookProgress"), 0, [](int done) {
+                            return QStringLiteral("Сохранение книги: готово текстов: %1").arg(done);
+                        }};
+    const bool ended = RunWithProgress(
+        [&](const WorkStep& step) {
+            saved = session_.SaveBook(index, QFile::encodeName(file).toStdString(), error,
+                                      [&step](std::size_t done) { return step(static_cast<int>(done)); });
+        },
+        look, this, [this](QDialog& progress) { ShowModally(progress); });
+    if (!ended || saved == SavedBook::Saved || saved == SavedBook::Stopped) return;
+    const QString why = saved == SavedBook::Refused
+                            ? QStringLiteral("это файл, из которого читаются базы или избранное")
+                            : QString::fromStdString(error);
+    QtMessageBox(this).Show(QStringLiteral("Не удалось сохранить книгу «%1»: %2")
+                                .arg(QFileInfo(file).fileName(), why)
+                                .toStdU16String(),
+                            MessageIcon::Error);
 }
 
 void CatalogueWindow::AllowAddingBases(std::filesystem::path userFolder,

@@ -73,7 +73,9 @@ public:
     void OpenSelectedBase();
 
     // Asks where to save the selected base, or the favourites on their row, as an EPUB book and
-    // saves it there; a book that cannot be saved is said.
+    // saves it there off the window's thread, under a progress dialog that cancels it
+    // (work_progress.h); a book that cannot be saved, or would replace a base file or the
+    // favourites, is said.
     void SaveSelectedAsBook();
 
     // Asks for a pattern and lists the items of every base that hold it.

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "reader/html_to_text.h"
 #include "support/doubles.h"
 #include "support/fixtures.h"
@@ -136,22 +140,48 @@ TEST_F(ReadingSessionTest, ABaseOrTheFavouritesAreSavedAsABookOfWhatTheReaderSho
     EXPECT_EQ(session_.BookFileName(IndexOf("rude")), "rude.epub");
     EXPECT_EQ(session_.BookFileName(ReadingSession::kFavouritesBook), "favourites.epub");
     std::string error;
-    ASSERT_TRUE(session_.SaveBook(IndexOf("rude"), dir_ / "plain.epub", error)) << error;
+    ASSERT_EQ(SavedBook::Saved, session_.SaveBook(IndexOf("rude"), dir_ / "plain.epub", error)) << error;
     store_.Values["AntiMat"] = {StoredValue::Kind::Number, 1};
-    ASSERT_TRUE(session_.SaveBook(IndexOf("rude"), dir_ / "starred.epub", error)) << error;
+    ASSERT_EQ(SavedBook::Saved, session_.SaveBook(IndexOf("rude"), dir_ / "starred.epub", error)) << error;
     EXPECT_EQ(test::ReadFile(dir_ / "plain.epub").substr(30, 8), "mimetype") << "an EPUB's first entry";
     EXPECT_NE(test::ReadFile(dir_ / "plain.epub"), test::ReadFile(dir_ / "starred.epub"));
-    ASSERT_TRUE(session_.SaveBook(ReadingSession::kFavouritesBook, dir_ / "favourites.epub", error)) << error;
+    ASSERT_EQ(SavedBook::Saved,
+              session_.SaveBook(ReadingSession::kFavouritesBook, dir_ / "favourites.epub", error))
+        << error;
 
-    EXPECT_FALSE(session_.SaveBook(IndexOf("rude"), dir_ / "no-folder" / "rude.epub", error));
+    EXPECT_EQ(SavedBook::Failed, session_.SaveBook(IndexOf("rude"), dir_ / "no-folder" / "rude.epub", error));
     EXPECT_NE(error.find("no-folder"), std::string::npos) << error;
     // A FIFO with no reader would hold the window for ever.
     ASSERT_EQ(mkfifo((dir_ / "pipe.epub").c_str(), 0600), 0);
-    EXPECT_FALSE(session_.SaveBook(IndexOf("rude"), dir_ / "pipe.epub", error));
+    EXPECT_EQ(SavedBook::Failed, session_.SaveBook(IndexOf("rude"), dir_ / "pipe.epub", error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     std::filesystem::remove(dir_ / "tales.trv");
-    EXPECT_FALSE(session_.SaveBook(IndexOf("tales"), dir_ / "tales.epub", error));
+    EXPECT_EQ(SavedBook::Failed, session_.SaveBook(IndexOf("tales"), dir_ / "tales.epub", error));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "tales.epub"));
+}
+
+// A book never replaces what the catalogue or the favourites are read from, and a saving
+// stopped between the items leaves nothing behind.
+TEST_F(ReadingSessionTest, ABookRefusesTheFilesReadAndAStoppedOneWritesNothing) {
+    test::WriteFile(dir_ / "favourites.txt", "");
+    const std::string tales = test::ReadFile(dir_ / "tales.trv");
+    std::string error;
+    for (const char* file : {"tales.trv", "rude.trv", "favourites.txt"}) {
+        EXPECT_EQ(SavedBook::Refused, session_.SaveBook(IndexOf("rude"), dir_ / file, error)) << file;
+        EXPECT_FALSE(error.empty()) << file;
+    }
+    EXPECT_EQ(test::ReadFile(dir_ / "tales.trv"), tales);
+    std::vector<std::size_t> asked;
+    const auto stopAtSecond = [&](std::size_t done) {
+        asked.push_back(done);
+        return done < 1;
+    };
+    EXPECT_EQ(SavedBook::Stopped, session_.SaveBook(IndexOf("tales"), dir_ / "t.epub", error, stopAtSecond));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1}));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"favourites.txt", "rude.trv", "tales.trv"}));
 }
 
 }  // namespace
