@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "reader/program_state.h"
@@ -350,6 +352,117 @@ private slots:
         QVERIFY(window.BaseList()->isEnabled());
     }
 
+    // A large base's book is made and written off the window's thread: the window's timers go
+    // on while its progress is shown, and the book is whole in the end.
+    void aLargeBookIsSavedWhileTheWindowGoesOn() {
+        const tarvik::BaseCatalogue large = LargeCatalogue();
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(large));
+        window.show();
+        const QString file = bigDir.filePath("large.epub");
+        SaveAs(file);
+        const auto progressShown = std::make_shared<bool>(false);
+        tarvik::test::WhenModal([progressShown](QWidget* modal) {
+            *progressShown = modal->objectName() == "BookProgress";
+            return *progressShown;
+        });
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(10);
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        SaveBookAction(window)->trigger();
+        tarvik::ui::UseMessageBoxService(nullptr);
+        QVERIFY(seen.text.isEmpty());
+        QVERIFY(*progressShown);
+        QVERIFY(ticks > 0);
+        QCOMPARE(QByteArray::fromStdString(tarvik::test::ReadFile(file.toStdString()).substr(30, 8)),
+                 QByteArray("mimetype"));
+        QVERIFY(QFile::remove(file));
+    }
+
+    void aCancelledSaveWritesNothing_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Esc", "Отмена", "Ctrl+Q"}) QTest::newRow(how) << how;
+    }
+
+    // Esc, "Отмена" or Ctrl+Q on the progress stops the saving: no book and no new file beside
+    // it; Ctrl+Q ends the program's loop as well, every window gone.
+    void aCancelledSaveWritesNothing() {
+        QFETCH(QString, how);
+        const tarvik::BaseCatalogue large = LargeCatalogue();
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(large));
+        window.show();
+        const QStringList before = QDir(bigDir.path()).entryList(QDir::Files | QDir::Hidden);
+        SaveAs(bigDir.filePath("cancelled.epub"));
+        tarvik::test::WhenModal([how](QWidget* modal) {
+            if (modal->objectName() != "BookProgress") return false;
+            modal->activateWindow();
+            if (!QTest::qWaitForWindowActive(modal)) qWarning("the progress is not active");
+            if (how == "Esc") QTest::keyClick(modal, Qt::Key_Escape);
+            if (how == "Отмена") modal->findChild<QPushButton*>()->click();
+            if (how == "Ctrl+Q") QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
+            return true;
+        });
+        if (how == "Ctrl+Q") {
+            QTimer::singleShot(0, &window, [&] { SaveBookAction(window)->trigger(); });
+            QTimer::singleShot(20000, &window, [] { QCoreApplication::exit(1); });
+            QCOMPARE(QApplication::exec(), 0);
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                QVERIFY2(!shown->isVisible(), qPrintable(shown->objectName()));
+        } else {
+            SaveBookAction(window)->trigger();
+            QVERIFY(window.isVisible());
+            QVERIFY(window.BaseList()->isEnabled());
+        }
+        QCOMPARE(QDir(bigDir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+
+    void aBaseFileOrTheFavouritesAreNotWrittenOver_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a base of the catalogue") << "base";
+        QTest::newRow("the favourites") << "favourites";
+    }
+
+    // A book never replaces a file the catalogue or the favourites are read from: it is said,
+    // and the file stays as it was.
+    void aBaseFileOrTheFavouritesAreNotWrittenOver() {
+        QFETCH(QString, target);
+        const QString favouritesFile = QString::fromStdString(tarvik::FavouritesPath().string());
+        const bool made = target == "favourites" && !QFile::exists(favouritesFile);
+        if (made) {
+            std::filesystem::create_directories(tarvik::FavouritesPath().parent_path());
+            tarvik::test::WriteFile(tarvik::FavouritesPath(), "");
+        }
+        const auto unmake = qScopeGuard([&] {
+            if (made) QFile::remove(favouritesFile);
+        });
+        const QString file =
+            target == "base" ? QString::fromStdString((dir.path() / "c.trv").string()) : favouritesFile;
+        const std::string kept = tarvik::test::ReadFile(file.toStdString());
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        SaveAs(file);
+        // The file dialog asks first whether the file may be replaced.
+        tarvik::test::WhenModal([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->button(QMessageBox::Yes)) return false;
+            box->button(QMessageBox::Yes)->click();
+            return true;
+        });
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        SaveBookAction(window)->trigger();
+        QVERIFY2(
+            seen.text.startsWith(
+                QStringLiteral("Не удалось сохранить книгу «%1»: это файл").arg(QFileInfo(file).fileName())),
+            qPrintable(seen.text));
+        QCOMPARE(tarvik::test::ReadFile(file.toStdString()), kept);
+    }
+
     void theBookDialogFitsTheScreen_data() {
         QTest::addColumn<bool>("documents");
         QTest::newRow("home without documents") << false;
@@ -531,8 +644,38 @@ private slots:
     }
 
 private:
+    static QAction* SaveBookAction(const CatalogueWindow& window) {
+        for (QAction* action : window.Menu()->actions())
+            if (action->data().toInt() == CatalogueWindow::SaveBookTag) return action;
+        return nullptr;
+    }
+
+    // Answers the next file dialog with file.
+    static void SaveAs(const QString& file) {
+        tarvik::test::WhenModal([file](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return false;
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        });
+    }
+
+    // A base of 200 000 items of about 100 bytes, whose book takes seconds, alone in its folder.
+    tarvik::BaseCatalogue LargeCatalogue() {
+        if (!QFile::exists(bigDir.filePath("large.trv"))) {
+            std::vector<std::string> items;
+            for (int i = 0; i < 200000; ++i)
+                items.push_back(std::to_string(i) + std::string(20, ' ') + std::string(80, '\xE0'));
+            tarvik::test::WriteFile(QFile::encodeName(bigDir.filePath("large.trv")).toStdString(),
+                                    tarvik::test::MakeBase("large", items));
+        }
+        return tarvik::CatalogueFromFolder(QFile::encodeName(bigDir.path()).toStdString());
+    }
+
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
+    QTemporaryDir bigDir;
 };
 
 TARVIK_WINDOW_TEST_MAIN(CatalogueWindowTest)
