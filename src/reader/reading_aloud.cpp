@@ -67,6 +67,11 @@ AloudStep ReadingAloud::PageShown(const AloudPage& page) {
     return Read(page);
 }
 
+AloudStep ReadingAloud::Again() {
+    if (!reading_) return {};
+    return Read(page_);
+}
+
 AloudStep ReadingAloud::Read(const AloudPage& page) {
     page_ = page;
     if (page.Item >= 0 && !first_) first_ = page.Position;

@@ -52,6 +52,8 @@ public:
     // After any command of the window: a page other than the one being read is read from its
     // start.
     AloudStep PageShown(const AloudPage& page);
+    // The page being read, from its start again (at a new rate, say).
+    AloudStep Again();
 
     // The voice began the utterance, ended it sinceSaid after it was asked to say it, failed or
     // is not to be had (reason, in the user's words), or outran the watchdog's budget.
