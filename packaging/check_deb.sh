@@ -1,8 +1,8 @@
 #!/bin/sh
 # Checks a built Debian package against the build it came from: it holds exactly what
 # `cmake --install` puts under /usr (manual pages compressed) plus the Debian copyright,
-# changelog and lintian overrides, all under /usr/bin and /usr/share but the module of the web
-# windows in /usr/lib/tarvik; then installs it with
+# changelog and lintian overrides, all under /usr/bin and /usr/share but the modules of the web
+# windows and of reading aloud in /usr/lib/tarvik; then installs it with
 # apt and purges it, after which none of its files is left. Needs root (or sudo) for apt.
 #   sh packaging/check_deb.sh BUILD_DIR PACKAGE.deb
 set -eu
@@ -21,8 +21,9 @@ if ! diff -u "$scratch/want" "$scratch/have"; then
     echo "$deb: files differ from the installation (- missing, + extra)" >&2
     exit 1
 fi
-if grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '^/usr/lib/tarvik/tarvik-web\.so$' "$scratch/have"; then
-    echo "$deb: files outside /usr/bin, /usr/share and the web windows' module" >&2
+if grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '^/usr/lib/tarvik/tarvik-web\.so$' -e '^/usr/lib/tarvik/tarvik-speech\.so$' \
+    "$scratch/have"; then
+    echo "$deb: files outside /usr/bin, /usr/share and the modules of the web windows and reading aloud" >&2
     exit 1
 fi
 

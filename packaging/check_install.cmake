@@ -1,8 +1,9 @@
 # Installs the build into a scratch folder and checks what a user's machine would get: both
 # programs in bin/, the sample bases in share/tarvik/bases and every one of them loading, the
-# installed program's catalogue finding them there, and nothing in lib/ but the module of the
-# web windows, where the program looks for it.
-#   cmake -DBUILD_DIR=... -DSTAGE=... -DMODULE=lib/tarvik/tarvik-web.so -P check_install.cmake
+# installed program's catalogue finding them there, and nothing in lib/ but the modules of the
+# web windows and of reading aloud, where the program looks for them.
+#   cmake -DBUILD_DIR=... -DSTAGE=... -DMODULE=lib/tarvik/tarvik-web.so
+#         -DSPEECH_MODULE=lib/tarvik/tarvik-speech.so -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -12,8 +13,8 @@ foreach(program IN ITEMS tarvik tarvik-base)
     endif()
 endforeach()
 file(GLOB_RECURSE libs RELATIVE ${STAGE}/usr ${STAGE}/usr/lib/*)
-if(NOT libs STREQUAL MODULE)
-    message(FATAL_ERROR "usr/lib should hold only ${MODULE}: ${libs}")
+if(NOT libs STREQUAL "${SPEECH_MODULE};${MODULE}")
+    message(FATAL_ERROR "usr/lib should hold only ${SPEECH_MODULE} and ${MODULE}: ${libs}")
 endif()
 set(folder ${STAGE}/usr/share/tarvik/bases)
 file(GLOB bases ${folder}/*.trv)
