@@ -7,8 +7,14 @@ set -eu
 program=$1
 home=$(mktemp -d)
 daemon=""
+# speech-dispatcher and its modules form a process group of their own, ended together; one held
+# up by its sound output may need the second signal.
 finish() {
-    [ -n "$daemon" ] && kill "$daemon" 2>/dev/null
+    if [ -n "$daemon" ]; then
+        kill -TERM "-$daemon" 2>/dev/null || true
+        for _ in $(seq 20); do kill -0 "-$daemon" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "-$daemon" 2>/dev/null || true
+    fi
     rm -rf "$home"
 }
 trap finish EXIT
@@ -29,10 +35,10 @@ cat >"$home/.asoundrc" <<CONF
 pcm.tofile { type file slave.pcm "null" file "$recording" format "wav" }
 CONF
 socket="$XDG_RUNTIME_DIR/speechd.sock"
-speech-dispatcher --run-daemon --communication-method unix_socket --socket-path "$socket" \
-    --pid-file "$home/speechd.pid" --timeout 120
-for _ in $(seq 50); do [ -S "$socket" ] && [ -s "$home/speechd.pid" ] && break; sleep 0.1; done
-daemon=$(cat "$home/speechd.pid")
+setsid speech-dispatcher --run-single --communication-method unix_socket --socket-path "$socket" \
+    --pid-file "$home/speechd.pid" --timeout 120 &
+daemon=$!
+for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
 # The reader reaches it at its socket; the window test gives itself other folders.
 SPEECHD_ADDRESS="unix_socket:$socket" TARVIK_RECORDING="$recording" QT_QPA_PLATFORM=offscreen "$program"
 stats=$(sox --ignore-length "$recording" -n stat 2>&1)
