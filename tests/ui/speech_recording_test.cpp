@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include "reader/program_state.h"
@@ -40,11 +41,20 @@ private slots:
             const QDateTime pressed = QDateTime::currentDateTime();
             QElapsedTimer clock;
             clock.start();
+            // How long the window's thread was away at most while the engine loaded.
+            QElapsedTimer beat;
+            qint64 longestGap = 0;
+            QTimer heart;
+            QObject::connect(&heart, &QTimer::timeout,
+                             [&] { longestGap = qMax(longestGap, beat.restart()); });
+            heart.start(10);
+            beat.start();
             QTest::keyClick(window.focusWidget(), Qt::Key_R, Qt::ControlModifier);
             // The first sound: a new file, past its header, holding 0.1 s of sound.
             QTRY_VERIFY_WITH_TIMEOUT(Sounding(recording, pressed), 60000);
-            qInfo("%s engine: first sound %lld ms after Ctrl+R", engine,
-                  static_cast<long long>(clock.elapsed()));
+            qInfo("%s engine: first sound %lld ms after Ctrl+R; the window's thread answered within %lld ms",
+                  engine, static_cast<long long>(clock.elapsed()), static_cast<long long>(longestGap));
+            heart.stop();
             QTRY_VERIFY_WITH_TIMEOUT(!window.Aloud()->Reading(), 60000);
             QCOMPARE(seen.text, QString());
             window.close();
