@@ -1,8 +1,10 @@
 #!/bin/sh
 # Memory while reading, beside the bare Qt program: starts build/bin/tarvik on its sample
-# bases, opens the first base with Enter, and once its page shows sums the resident and the
-# proportional memory of its processes; then the same for build/bench/bare_program. Needs a
-# display with a window manager (Xvfb and openbox will do) and xdotool.
+# bases, runs the update check (its browser engine in tarvik-web) and closes it with Esc, opens
+# the first base with Enter, and once its page shows sums the resident and the proportional
+# memory of its processes and counts the engine's lines in its memory map; then the same for
+# build/bench/bare_program. Needs a display with a window manager (Xvfb and openbox will do) and
+# xdotool.
 #   DISPLAY=:99 sh bench/reading_memory.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -31,11 +33,21 @@ build/bin/tarvik &
 program=$!
 xdotool search --sync --name '^Тарвик$' >/dev/null
 sleep 1
+# "Меню", then "Проверка обновлений", the entry below the first.
+xdotool key F10
+sleep 0.5
+xdotool key Down Return
+until xdotool search --name '^Обновление$' >/dev/null 2>&1; do sleep 0.2; done
+sleep 3
+xdotool key Escape
+while xdotool search --name '^Обновление$' >/dev/null 2>&1; do sleep 0.2; done
+sleep 1
 xdotool key Return
 sleep 2
 read -r tarvik_count tarvik_rss tarvik_pss <<EOT
 $(measure $program)
 EOT
+engine_lines=$(grep -ci webengine "/proc/$program/maps" || true)
 kill $program
 
 build/bench/bare_program &
@@ -47,7 +59,7 @@ $(measure $bare)
 EOT
 kill $bare
 
-echo "tarvik reading: $tarvik_count process(es), $((tarvik_rss / 1024)) MiB resident, $((tarvik_pss / 1024)) MiB proportional"
+echo "tarvik reading after an update check: $tarvik_count process(es), $((tarvik_rss / 1024)) MiB resident, $((tarvik_pss / 1024)) MiB proportional, $engine_lines lines of the browser engine mapped"
 echo "bare program:   $bare_count process(es), $((bare_rss / 1024)) MiB resident, $((bare_pss / 1024)) MiB proportional"
 awk -v t="$tarvik_rss" -v b="$bare_rss" -v tp="$tarvik_pss" -v bp="$bare_pss" \
     'BEGIN { printf "ratio: %.2f x resident (goal 1.5), %.2f x proportional\n", t / b, tp / bp }'

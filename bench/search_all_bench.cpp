@@ -1,6 +1,6 @@
 // The search through every base of a folder holding the sample bases and a base of the largest
-// real size: loading them all for the first search, each later search, and a later search up
-// to its list of hits shown (offscreen).
+// real size, each base loaded, searched and let go in turn; and a search up to its list of hits
+// shown (offscreen).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,30 +39,13 @@ const BaseCatalogue& Folder() {
     return catalogue;
 }
 
-CatalogueSearch& Loaded() {
-    static CatalogueSearch search = [] {
-        CatalogueSearch loaded(Folder());
-        loaded.LoadAll();
-        return loaded;
-    }();
-    return search;
-}
-
-void BM_LoadAllBases(benchmark::State& state) {
-    for (auto _ : state) {
-        CatalogueSearch search(Folder());
-        search.LoadAll();
-        benchmark::DoNotOptimize(search);
-    }
-    state.counters["bases"] = Folder().Count();
-}
-
-// A search once the bases are loaded; hits counts what it found.
+// A search; hits counts what it found.
 void BM_SearchAllBases(benchmark::State& state, const std::u16string& text) {
     const std::string pattern = SearchPattern(text);
     std::size_t hits = 0;
-    for (auto _ : state) hits = Loaded().FindAll(pattern).size();
+    for (auto _ : state) hits = FindInEveryBase(Folder(), pattern, false)->Hits.size();
     state.counters["hits"] = static_cast<double>(hits);
+    state.counters["bases"] = Folder().Count();
 }
 
 // A store that holds nothing: the search reads the filter mode from it.
@@ -72,7 +55,7 @@ public:
     void Write(std::string_view, std::int32_t) override {}
 };
 
-// The program's session over the bases, which its first search loads.
+// The program's session over the bases.
 ReadingSession& Session() {
     static ProgramState program;
     static EmptyStore store;
@@ -86,14 +69,13 @@ ReadingSession& Session() {
 void BM_SearchToHitsShown(benchmark::State& state, const std::u16string& text) {
     for (auto _ : state) {
         ui::SearchHitsWindow window(
-            Session(), Session().SearchEveryBase(text), [](const CatalogueHit&) {}, nullptr);
+            Session(), *Session().SearchEveryBase(text), [](const CatalogueHit&) {}, nullptr);
         window.show();
         window.repaint();
         QApplication::processEvents();
     }
 }
 
-BENCHMARK(BM_LoadAllBases)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchAllBases, plain_no_hit, u"зебрах")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchAllBases, plain_common, u"на")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchAllBases, wildcard_question, u"к?т")->Unit(benchmark::kMillisecond);

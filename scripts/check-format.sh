@@ -3,5 +3,5 @@
 # .clang-format makes of it; clang-format -i FILE mends one.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh format
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror

@@ -4,8 +4,8 @@
 # reader).
 # Each run starts from its seeds and the corpus it grew before (build-fuzz/fuzz/corpus/); an
 # input that fails is written to build-fuzz/fuzz/artifacts/. Exits 1 when any target failed.
-# SECONDS 0 only replays the seeds and the corpus: CI's check that every target builds and
-# passes what it has.
+# SECONDS 0 only replays the seeds and the corpus: a check that every target builds and passes
+# what it has. CI runs each target for 30 seconds.
 set -eu
 if [ $# -lt 1 ]; then
     echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
@@ -14,7 +14,7 @@ fi
 seconds=$1
 shift
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh build clang
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTARVIK_FUZZ=ON -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
 cmake --build build-fuzz

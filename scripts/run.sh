@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds Tarvik and starts it on the sample bases it was built with.
+# Builds Tarvik (the programs and the sample bases, with what they need to build and run) and
+# starts it on the sample bases it was built with.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/build.sh

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds Tarvik and runs every test.
+# Builds Tarvik with its tests and benchmarks, installing the tools the tests call, and runs
+# every test.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/build.sh
+sh scripts/build.sh all
 ctest --test-dir build --output-on-failure

@@ -1,9 +1,6 @@
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -14,6 +11,7 @@
 #include "base/base_folders.h"
 #include "base/catalogue.h"
 #include "reader/favourites.h"
+#include "reader/freed_memory.h"
 #include "reader/program_state.h"
 #include "reader/reading_session.h"
 #include "ui/catalogue_window.h"
@@ -95,14 +93,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvik::MapLargeBlocksApart();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
-    // The browser engine of the web windows, loaded with their module, cannot start its sandbox
-    // for root (containers, CI); everyone else keeps it.
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QApplication app(argc, argv);
-    // A normal start prints nothing: the engine would report its graphics set-up.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvik.png")));

@@ -128,7 +128,8 @@ const std::vector<Command>& Commands() {
          "find --all [PATH...] PATTERN [--text [-c]]\n"
          "    the stored index of each item the reader's search shows, pattern after pattern\n"
          "    (masks * and ?). --all searches every base: BASEINDEX<TAB>INDEX per hit, or with\n"
-         "    --text the texts parted by lines holding %, -c naming each one's base first.\n"
+         "    --text the texts as random prints them, parted by lines holding %, -c naming\n"
+         "    each one's base first.\n"
          "    Exit status 0 with hits, 1 without, 2 on errors\n",
          {{kBase, {"all", 0, false}, {"text", 0, false}, {nullptr, 'c', false}}, 1, SIZE_MAX},
          FindCommand},

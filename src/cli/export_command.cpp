@@ -98,8 +98,9 @@ int ExportCommand(const CommandLine& line, ToolStreams io) {
     const Book book = line.Flag("--favourites") ? FavouritesBook(line, filter, io.Err, inputs)
                                                 : BasesBook(line, filter, inputs);
 
-    const std::optional<WrittenBook> written = WriteBook(book, *format);
-    if (!written) throw CliError("memory is short for the book");
+    std::string why;
+    const std::optional<WrittenBook> written = WriteBook(book, *format, why);
+    if (!written) throw CliError(why);
     const std::string output = line.Value("--output");
     WriteOutput({output, 0666, inputs}, written->Bytes, io.Out);
     if (*format == BookFormat::Fortune && output != "-") {

@@ -26,7 +26,8 @@ int TextCommand(const CommandLine& line, ToolStreams io);
 // hit, or the texts parted by "%" lines. Returns 0 with hits, 1 without, 2 when a base failed.
 int FindCommand(const CommandLine& line, ToolStreams io);
 
-// A stored item as the reader shows it, as plain text with LF line ends and no final one.
+// A stored item as the reader shows it, as plain text with LF line ends and nothing blank at
+// its end.
 std::string ItemAsText(std::string_view headerText, std::string_view item, bool stars);
 
 // favourites [FILE]: the favourites of FILE, else of the user's favourites file, one a line as

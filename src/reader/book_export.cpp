@@ -5,9 +5,7 @@
 
 #include "base/header.h"
 #include "books/book_metadata.h"
-#include "books/epub_writing.h"
-#include "books/fb2_writing.h"
-#include "books/fortune_writing.h"
+#include "reader/book_writers_loading.h"
 #include "reader/description_page.h"
 #include "reader/favourites_reading.h"
 #include "reader/obscene_filter.h"
@@ -148,29 +146,15 @@ std::optional<BookFormat> BookFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format) {
-    try {
-        WrittenBook written;
-        switch (format) {
-            case BookFormat::Epub:
-                written.Bytes = WriteEpub(book);
-                if (written.Bytes.empty()) return std::nullopt;
-                break;
-            case BookFormat::Fb2:
-                written.Bytes = WriteFb2(book);
-                break;
-            case BookFormat::Fortune: {
-                FortuneExport fortune = WriteFortune(book);
-                written.Bytes = std::move(fortune.Text);
-                written.Index = std::move(fortune.Index);
-                written.KeptWhole = fortune.KeptWhole;
-                break;
-            }
-        }
-        return written;
-    } catch (const std::bad_alloc&) {
+std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format, std::string& error) {
+    WriteBookEntry* write = BookWriters(error);
+    if (write == nullptr) return std::nullopt;
+    WrittenBook written;
+    if (!write(book, format, written)) {
+        error = "memory is short for the book";
         return std::nullopt;
     }
+    return written;
 }
 
 }  // namespace tarvik

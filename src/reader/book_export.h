@@ -9,6 +9,7 @@
 #include "base/catalogue.h"
 #include "base/item_loading.h"
 #include "books/book.h"
+#include "books/book_writers.h"
 #include "reader/favourites.h"
 
 namespace tarvik {
@@ -42,20 +43,11 @@ std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vecto
 std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, const BaseCatalogue& catalogue,
                                      const std::string& date, BookFilter filter);
 
-enum class BookFormat { Epub, Fb2, Fortune };
-
 // The format called "epub", "fb2" or "fortune"; nothing for any other name.
 std::optional<BookFormat> BookFormatNamed(std::string_view name);
 
-// A book as the files of its format.
-struct WrittenBook {
-    std::string Bytes;
-    std::string Index;          // fortune only: the ".dat" file strfile would make of Bytes
-    std::size_t KeptWhole = 0;  // fortune only: items with a line written apart from a delimiter
-};
-
-// The book in format (epub_writing.h, fb2_writing.h, fortune_writing.h); nothing when memory runs
-// short.
-std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format);
+// The book in format, by the writers' module (book_writers.h), loaded at the first book; nothing,
+// and why in error, when the module is missing or memory runs short.
+std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format, std::string& error);
 
 }  // namespace tarvik

@@ -1,39 +1,39 @@
 #include "reader/catalogue_search.h"
 
 #include "base/header.h"
+#include "base/item_loading.h"
 #include "reader/html_to_text.h"
 #include "reader/obscene_filter.h"
 #include "reader/page_renderer.h"
+#include "text/ansi.h"
 #include "text/cp1251.h"
 
 namespace tarvik {
 
-void CatalogueSearch::LoadAll() {
-    if (loaded_) return;
-    bases_.clear();
-    for (int i = 0; i < catalogue_.Count(); ++i) {
-        auto base = std::make_unique<Base>();
-        if (std::optional<BaseItems> items = LoadBaseItems(catalogue_, i)) base->Items = std::move(*items);
-        base->Search = std::make_unique<SearchText>(base->Items);
-        bases_.push_back(std::move(base));
-    }
-    loaded_ = true;
-}
-
-std::vector<CatalogueHit> CatalogueSearch::FindAll(std::string_view pattern) {
-    LoadAll();
-    std::vector<CatalogueHit> hits;
-    for (int i = 0; i < static_cast<int>(bases_.size()); ++i) {
-        for (std::int32_t at = bases_[i]->Search->FindItem(pattern, 0); at >= 0;
-             at = bases_[i]->Search->FindItem(pattern, at + 1)) {
-            hits.push_back({i, at});
+std::optional<CatalogueHits> FindInEveryBase(const BaseCatalogue& catalogue, std::string_view pattern,
+                                             bool stars, const SearchProgress& progress) {
+    CatalogueHits found;
+    for (int index = 0; index < catalogue.Count(); ++index) {
+        if (std::optional<BaseItems> items = LoadBaseItems(catalogue, index)) {
+            const SearchText search(*items);
+            for (std::int32_t at = search.FindItem(pattern, 0); at >= 0;
+                 at = search.FindItem(pattern, at + 1)) {
+                const std::u16string line = FirstLine(catalogue.Bases[index].HeaderText,
+                                                      (*items)[static_cast<std::size_t>(at)], stars);
+                const std::string kept = ToAnsi(std::u16string_view(line).substr(0, kHitLineLength));
+                found.Hits.push_back({index, at, found.Lines.size(), kept.size()});
+                found.Lines += kept;
+            }
         }
+        if (progress && !progress(index + 1)) return std::nullopt;
     }
-    return hits;
+    found.Hits.shrink_to_fit();
+    found.Lines.shrink_to_fit();
+    return found;
 }
 
-std::string_view CatalogueSearch::Item(const CatalogueHit& hit) const {
-    return bases_[hit.BaseIndex]->Items[static_cast<std::size_t>(hit.Item)];
+std::u16string CatalogueHits::Line(const CatalogueHit& hit) const {
+    return DecodeBaseText(std::string_view(Lines).substr(hit.LineBegin, hit.LineSize));
 }
 
 std::u16string FirstLine(std::string_view headerText, std::string_view item, bool stars) {

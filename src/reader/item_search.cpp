@@ -14,7 +14,7 @@ std::string SearchPattern(std::u16string_view typed) {
     return pattern;
 }
 
-SearchText::SearchText(const BaseItems& items) : items_(items), upper_(UpperAnsi(items.Text())) {}
+SearchText::SearchText(const BaseItems& items) : items_(items) {}
 
 std::size_t SearchText::Begin(std::size_t item) const { return items_.Begin(item); }
 
@@ -29,11 +29,12 @@ std::int32_t SearchText::FindPlain(std::string_view pattern, std::size_t from) c
     const std::size_t last = items_.size() - 1;
     const std::size_t end = Begin(last) + items_[last].size();
     const PlainFinder finder(pattern);
+    const char* const text = items_.Text().data();
     std::size_t pos = Begin(from);
     while (pos < end) {
-        const char* hit = finder.Find(upper_.data() + pos, upper_.data() + end);
+        const char* hit = finder.Find(text + pos, text + end);
         if (hit == nullptr) return -1;
-        const std::size_t at = static_cast<std::size_t>(hit - upper_.data());
+        const std::size_t at = static_cast<std::size_t>(hit - text);
         // The item whose span starts last at or before the hit; the hit counts only when it
         // lies wholly inside that span, not across a line end.
         std::size_t lo = from;
@@ -54,7 +55,7 @@ std::int32_t SearchText::FindPlain(std::string_view pattern, std::size_t from) c
 
 std::int32_t SearchText::FindWildcard(std::string_view pattern, std::size_t from) const {
     for (std::size_t i = from; i < items_.size(); ++i) {
-        if (ByteWildcardMatch(std::string_view(upper_).substr(Begin(i), items_[i].size()), pattern)) {
+        if (ByteWildcardMatch(items_[i], pattern)) {
             return static_cast<std::int32_t>(i);
         }
     }

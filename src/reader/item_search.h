@@ -12,14 +12,14 @@ namespace tarvik {
 // upper-cased, and held in stars when it holds a wildcard ('*' or '?').
 std::string SearchPattern(std::u16string_view typed);
 
-// The items of an opened base as the search reads them: their text upper-cased once, so that a
-// search is one pass over one buffer rather than a conversion per item.
+// The items of an opened base as the search reads them: one pass over their one buffer, letter
+// case folded as it reads (case_fold.h), rather than a conversion per item.
 class SearchText final {
 public:
     // items must outlive the SearchText and stay unchanged.
     explicit SearchText(const BaseItems& items);
 
-    // The first stored index from `from` on whose upper-cased item holds pattern, or -1. A
+    // The first stored index from `from` on whose item, upper-cased, holds pattern, or -1. A
     // pattern without '*' must occur in the item (an empty one occurs nowhere); any other must
     // match the whole item as a wildcard pattern.
     std::int32_t FindItem(std::string_view pattern, std::int32_t from) const;
@@ -30,7 +30,6 @@ private:
     std::int32_t FindWildcard(std::string_view pattern, std::size_t from) const;
 
     const BaseItems& items_;
-    std::string upper_;
 };
 
 }  // namespace tarvik

@@ -119,16 +119,9 @@ void Reader::FindNext() {
 }
 
 void Reader::SearchItems() {
-    std::int32_t found = -1;
-    bool searched = false;
-    // The search's copy of the items is as large as their text; without it nothing was searched,
-    // and the next search tries again.
-    Guarded(kSearchFailed, [&] {
-        if (!searchText_) searchText_ = std::make_unique<SearchText>(state_.ItemList);
-        found = searchText_->FindItem(program_.SearchPattern, program_.SearchNext);
-        searched = true;
-    });
-    if (!searched) return;
+    // The search folds case as it reads: it keeps no copy of the items and needs no memory.
+    const std::int32_t found =
+        SearchText(state_.ItemList).FindItem(program_.SearchPattern, program_.SearchNext);
     if (found < 0) {
         services_.Messages.Show(u"Ничего не найдено.", MessageIcon::Exclamation);
         return;

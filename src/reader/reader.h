@@ -44,8 +44,8 @@ struct ReadingOrigin {
 
 // The reading engine of one reader window: the opened base, where the reader stands in it, and
 // the commands that move and search. Shares program with every other window of the run. A page
-// or a search that memory is short for is reported with a message; the view keeps the page it
-// showed, and the commands throw nothing.
+// that memory is short for is reported with a message; the view keeps the page it showed, and
+// the commands throw nothing.
 class Reader final {
 public:
     // state is the base catalogue.Bases[state.BaseIndex] as OpenBase left it.
@@ -92,7 +92,7 @@ public:
     // Switches night mode and shows the last page again, wrapped in the frame of the new mode.
     void SwitchNightMode(bool nightMode);
 
-    // What the reader says when memory is short for a page or a search.
+    // What the program says when memory is short for a page, or for the hits of a search.
     static constexpr std::u16string_view kPageFailed = u"Не хватает памяти, чтобы показать эту страницу.";
     static constexpr std::u16string_view kSearchFailed = u"Не хватает памяти для поиска.";
 
@@ -111,8 +111,6 @@ private:
     ReadingOrigin origin_;
     std::int32_t shown_ = -1;
     ReaderServices services_;
-    // Built by the first search of the opened base.
-    std::unique_ptr<SearchText> searchText_;
 };
 
 }  // namespace tarvik

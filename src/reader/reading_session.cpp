@@ -1,13 +1,12 @@
 #include "reader/reading_session.h"
 
-#include <new>
-
 #include "base/header.h"
 #include "base/item_loading.h"
 #include "files/file_error.h"
 #include "files/file_writing.h"
 #include "reader/book_export.h"
 #include "reader/favourites_reading.h"
+#include "reader/freed_memory.h"
 #include "reader/page_renderer.h"
 #include "reader/platform.h"
 #include "reader/read_on.h"
@@ -19,10 +18,7 @@ namespace tarvik {
 ReadingSession::ReadingSession(ProgramState& program, SettingsStore& settings, Favourites& favourites)
     : program_(program), settings_(settings), favourites_(favourites) {}
 
-void ReadingSession::SetCatalogue(BaseCatalogue catalogue) {
-    search_.reset();
-    catalogue_ = std::move(catalogue);
-}
+void ReadingSession::SetCatalogue(BaseCatalogue catalogue) { catalogue_ = std::move(catalogue); }
 
 std::u16string ReadingSession::BaseName(int index) const {
     return DecodeBaseText(catalogue_.Bases[index].Name);
@@ -105,16 +101,16 @@ bool ReadingSession::ReadsOn() const { return ReadOnEnabled(settings_); }
 
 void ReadingSession::SetReadsOn(bool on) { SetReadOn(settings_, on); }
 
-EveryBaseHits ReadingSession::SearchEveryBase(std::u16string_view typed) {
+std::optional<EveryBaseHits> ReadingSession::SearchEveryBase(std::u16string_view typed,
+                                                             const SearchProgress& progress) {
     EveryBaseHits found;
-    try {
-        if (!search_) search_ = std::make_unique<CatalogueSearch>(catalogue_);
-        found.Hits = search_->FindAll(SearchPattern(typed));
-    } catch (const std::bad_alloc&) {
-        search_.reset();
-        throw;
-    }
     found.Stars = NextReaderStars();
+    std::optional<CatalogueHits> hits =
+        FindInEveryBase(catalogue_, SearchPattern(typed), found.Stars, progress);
+    // The bases searched are gone by now.
+    ReturnFreedMemory();
+    if (!hits) return std::nullopt;
+    static_cast<CatalogueHits&>(found) = std::move(*hits);
     return found;
 }
 
@@ -135,30 +131,21 @@ bool ReadingSession::SaveBook(int index, const std::filesystem::path& file, std:
         index == kFavouritesBook
             ? BookOfFavourites(favourites_.List(), catalogue_, favourites_.ChangedOn(), filter)
             : BookOfBases(catalogue_, {index}, filter, &failure);
-    const std::optional<WrittenBook> written = book ? WriteBook(*book, BookFormat::Epub) : std::nullopt;
-    if (!written) {
+    if (!book) {
         error = failure.BaseIndex >= 0 ? "the base does not load" : "memory is short";
         return false;
     }
-    // The writer goes through a FIFO or a device, as a shell's output would; a window would wait
-    // on one for ever, so a book goes only to a new or a regular file.
-    std::error_code ignored;
-    const std::filesystem::file_status kind = std::filesystem::status(file, ignored);
-    if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
-        error = "cannot write " + file.string() + ": not a regular file";
-        return false;
-    }
+    const std::optional<WrittenBook> written = WriteBook(*book, BookFormat::Epub, error);
+    if (!written) return false;
+    WriteTarget target(file);
+    target.RegularFileOnly = true;
     try {
-        WriteFile(WriteTarget(file), written->Bytes);
+        WriteFile(target, written->Bytes);
     } catch (const FileError& failed) {
         error = failed.what();
         return false;
     }
     return true;
-}
-
-std::u16string ReadingSession::HitFirstLine(const CatalogueHit& hit, bool stars) const {
-    return FirstLine(catalogue_.Bases[hit.BaseIndex].HeaderText, search_->Item(hit), stars);
 }
 
 }  // namespace tarvik

@@ -25,9 +25,8 @@ struct FavouriteMark {
 };
 
 // What a search through every base found, and how its lines are shown.
-struct EveryBaseHits {
-    std::vector<CatalogueHit> Hits;
-    bool Stars = false;  // the filter mode the next reader loads is stars
+struct EveryBaseHits : CatalogueHits {
+    bool Stars = false;  // the filter mode the next reader loads is stars, as the lines show
 };
 
 // The reading of one run, as the windows ask for it: the catalogue, opening a base or the
@@ -42,7 +41,7 @@ public:
 
     ProgramState& Program() { return program_; }
     const BaseCatalogue& Catalogue() const { return catalogue_; }
-    // Replaces the catalogue; the bases loaded for searching them all are let go.
+    // Replaces the catalogue.
     void SetCatalogue(BaseCatalogue catalogue);
     // The name of catalogue entry index as the list shows it.
     std::u16string BaseName(int index) const;
@@ -77,10 +76,12 @@ public:
     bool ReadsOn() const;
     void SetReadsOn(bool on);
 
-    // The items of every base that hold what was typed in the search dialog. The bases are
-    // loaded by the first search and kept for the next; memory short for them throws
-    // std::bad_alloc and lets them go, so that the next search loads them afresh.
-    EveryBaseHits SearchEveryBase(std::u16string_view typed);
+    // The items of every base that hold what was typed in the search dialog, each base loaded
+    // and let go in turn (FindInEveryBase); nothing when progress stops it. It may run on a
+    // thread of its own while the catalogue stays as it is and nothing else reads the settings;
+    // memory short for the hits throws std::bad_alloc.
+    std::optional<EveryBaseHits> SearchEveryBase(std::u16string_view typed,
+                                                 const SearchProgress& progress = {});
     // The name a book of catalogue entry index is offered under: its id, then ".epub";
     // kFavouritesBook names the favourites' book.
     std::string BookFileName(int index) const;
@@ -89,11 +90,6 @@ public:
     // error, when the base fails to load, memory is short or the file cannot be written.
     bool SaveBook(int index, const std::filesystem::path& file, std::string& error);
     static constexpr int kFavouritesBook = -1;
-
-    // Whether the bases are loaded for searching them all, so that the next search is quick.
-    bool EveryBaseLoaded() const { return search_ && search_->Loaded(); }
-    // The first line of a hit of the last search, as a list of hits shows it.
-    std::u16string HitFirstLine(const CatalogueHit& hit, bool stars) const;
 
 private:
     // Loads catalogue entry index into state as Open does, and says in origin how.
@@ -106,7 +102,6 @@ private:
     SettingsStore& settings_;
     Favourites& favourites_;
     BaseCatalogue catalogue_;
-    std::unique_ptr<CatalogueSearch> search_;
 };
 
 }  // namespace tarvik

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
+#include "base/base_adding.h"
 #include "base/catalogue.h"
 
 class QAction;
@@ -19,17 +19,17 @@ class ReadingSession;
 
 namespace tarvik::widgets {
 class SoftKeyBar;
-class WebWindows;
+enum class WebWindow;
 }  // namespace tarvik::widgets
 
 namespace tarvik::ui {
 
 class ReaderWindow;
-class WebModule;
 
 // The main window: the logo and title above the list of bases, "Меню" and "Открыть" below.
 // It opens a base in a reader window, and the About, update and online windows, each modally,
-// and gives the focus back to its list when they close. It adds base files the user picks or
+// and gives the focus back to its list when they close; the update and online windows are
+// another program's, tarvik-web's, which it waits for. It adds base files the user picks or
 // drops to the user's folder of bases.
 class CatalogueWindow final : public QWidget {
     Q_OBJECT
@@ -62,8 +62,10 @@ public:
     // they are copied into userFolder, and rebuild gives the catalogue that then lists them.
     void AllowAddingBases(std::filesystem::path userFolder, std::function<BaseCatalogue()> rebuild);
 
-    // Copies the base file into the user's folder as ID.trv and lists the catalogue again
-    // with that base selected; a file that does not load is refused with a message naming it.
+    // Copies the base file's record into the user's folder as ID.trv and lists the catalogue
+    // again with that base selected. A base of an id the folder holds is added only if the user
+    // says to replace it; a file that does not load, or whose id cannot name a file, is refused
+    // with a message naming it. A large file is read and copied off the window's thread.
     bool AddBase(const QString& file);
 
     // Opens the selected base in a reader window. A base that fails to load is reported and
@@ -77,24 +79,40 @@ public:
     // Asks for a pattern and lists the items of every base that hold it.
     void SearchAllBases();
 
-    // Takes the web windows from the module file instead of the program's own.
-    void UseWebModule(const QString& file);
+    // Runs the web windows with the program file instead of the program's own tarvik-web.
+    void UseWebProgram(const QString& file);
 
     // Brings the window, or the window shown modally over it, to the front.
     void BringToFront();
+
+    // Ends the program, from whichever window is shown: the windows over the catalogue close
+    // first, top first, each as its own closing would (the reader keeps its settings and place),
+    // then the catalogue, and every event loop ends. "Выход", Ctrl+Q in any window and the
+    // application's own quit request all come here.
+    void Quit();
 
     QListWidget* BaseList() const { return baseList_; }
     QMenu* Menu() const { return menu_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Shows a web window that make builds from the module, modally.
-    void ShowWebWindow(QDialog* (widgets::WebWindows::*make)(const QUrl&, QWidget*));
+    void SetUpList();
+    void BuildMenu();
+    void BuildShortcuts();
+    // Runs a command of the window's, which comes from the event loop where no exception may go:
+    // one that fails is said, and the window goes on.
+    void Run(const std::function<void()>& command);
+    // The slot that runs command through Run.
+    std::function<void()> Guarded(void (CatalogueWindow::*command)());
+    // Asks whether an added base may replace the one of its id the user's folder holds.
+    bool AskToReplace(const QString& baseName);
+    // Shows a web window modally over the catalogue, in tarvik-web.
+    void ShowWebWindow(widgets::WebWindow window);
     // Shows window modally, destroys it, and gives the focus back to the list.
     void ShowModally(QDialog& window);
     // Asks for a base file and adds it.
@@ -109,14 +127,17 @@ private:
 
     ReadingSession& session_;
     QUrl site_;
-    std::unique_ptr<WebModule> web_;
+    QString webProgram_;
     std::filesystem::path userFolder_;
     std::function<BaseCatalogue()> rebuild_;  // set when bases may be added
     QAction* addBase_;
+    QAction* searchAll_;
     QListWidget* baseList_;
     QMenu* menu_;
     widgets::SoftKeyBar* keys_;
     QDialog* shownOver_ = nullptr;  // the window shown modally over this one, if any
+    bool webWindowShown_ = false;   // tarvik-web's window is over this one
+    bool quitting_ = false;
 };
 
 }  // namespace tarvik::ui

@@ -29,11 +29,11 @@ class ReadAloud final : public QObject {
 
 public:
     enum Tag {
-        ReadAloudTag = 330,
-        SpeechRateTag = 331,
-        SlowerTag = 332,
-        NormalRateTag = 333,
-        FasterTag = 334
+        ReadAloudTag = 340,
+        SpeechRateTag = 341,
+        SlowerTag = 342,
+        NormalRateTag = 343,
+        FasterTag = 344
     };
 
     // The window's child; program and messages must outlive it.

@@ -1,6 +1,7 @@
 #include "ui/reader_window.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,18 @@
 #include "widgets/window_style.h"
 
 namespace tarvik::ui {
+namespace {
+
+// The screen a window without a parent on one is laid out for.
+constexpr QRect kFallbackScreen(0, 0, 1280, 900);
+// A page about a paperback's size, and the room it leaves at the screen's edges.
+constexpr QSize kPageSize(640, 760);
+constexpr QSize kScreenMargin(40, 60);
+
+constexpr int kSizeCount = ReaderWindow::LargestTag - ReaderWindow::SmallestTag + 1;
+constexpr int kFilterCount = ReaderWindow::FilterExcludeTag - ReaderWindow::FilterOffTag + 1;
+
+}  // namespace
 
 ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     : QDialog(parent),
@@ -34,6 +47,23 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     auto* menu = new QMenu(this);
     menu->setObjectName("readerMenu");
     BuildMenu(menu);
+    BuildSoftKeys(menu);
+    BuildShortcuts();
+
+    auto* layout = widgets::EdgeToEdgeColumn(this);
+    layout->addWidget(view_, 1);
+    layout->addWidget(keys_);
+
+    // The view fills the window and takes the focus; its menu copies as Ctrl+C does.
+    view_->EnableContextMenu();
+    view_->SetPageCopier([this] { Run(CopyTag); });
+    view_->setFocus();
+    const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : kFallbackScreen;
+    resize(kPageSize.boundedTo(screen.size() - kScreenMargin));
+    widgets::CentreOnParent(this);
+}
+
+void ReaderWindow::BuildSoftKeys(QMenu* menu) {
     keys_->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu);
     // The soft key "Далее" stands for an action of its own, so it is found by its tag like the rest.
     QPushButton* next = keys_->SetRightKey(QStringLiteral("Далее"), NextTag);
@@ -44,8 +74,10 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     connect(nextAction, &QAction::visibleChanged, next,
             [next, nextAction] { next->setVisible(nextAction->isVisible()); });
     connect(keys_, &widgets::SoftKeyBar::rightPressed, nextAction, &QAction::trigger);
+}
 
-    // The keys a desktop reader expects, beside the menu's access letters.
+// The keys a desktop reader expects, beside the menu's access letters.
+void ReaderWindow::BuildShortcuts() {
     const auto shortcut = [this](QKeySequence keys, int tag) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, tag] {
             if (Action(tag)->isVisible() && Action(tag)->isEnabled()) Run(tag);
@@ -74,11 +106,11 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     const auto command = [this](QKeySequence keys, auto run) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, run);
     };
-    command(QKeySequence::ZoomIn, [this] { StepFontSize(+1); });
-    command(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { StepFontSize(+1); });
-    command(QKeySequence::ZoomOut, [this] { StepFontSize(-1); });
-    command(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Action(SmallestTag + 2)->trigger(); });
-    command(QKeySequence(Qt::Key_F11), [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    command(QKeySequence::ZoomIn, [this] { Run(LargerTag); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Run(LargerTag); });
+    command(QKeySequence::ZoomOut, [this] { Run(SmallerTag); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Action(MiddleTag)->trigger(); });
+    command(QKeySequence(Qt::Key_F11), [this] { Action(FullScreenTag)->trigger(); });
     command(QKeySequence::Copy, [this] {
         if (view_->textCursor().hasSelection()) {
             view_->copy();
@@ -86,19 +118,6 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
             Run(CopyTag);
         }
     });
-
-    auto* layout = widgets::EdgeToEdgeColumn(this);
-    layout->addWidget(view_, 1);
-    layout->addWidget(keys_);
-
-    // The view fills the window and takes the focus; its menu copies as Ctrl+C does.
-    view_->EnableContextMenu();
-    view_->SetPageCopier([this] { Run(CopyTag); });
-    view_->setFocus();
-    const QRect screen =
-        parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
-    resize(qMin(640, screen.width() - 40), qMin(760, screen.height() - 60));
-    widgets::CentreOnParent(this);
 }
 
 ReaderWindow::~ReaderWindow() = default;
@@ -111,39 +130,17 @@ QAction* ReaderWindow::AddAction(QMenu* menu, int tag, const QString& text) {
     return action;
 }
 
+// Each entry shows the key that runs it with the menu closed.
 void ReaderWindow::BuildMenu(QMenu* menu) {
-    AddAction(menu, PreviousTag, QStringLiteral("На&зад"));
+    widgets::ShowShortcut(AddAction(menu, PreviousTag, QStringLiteral("На&зад")), QKeySequence(Qt::Key_Left));
     AddAction(menu, SeparatorTag, QString());
     AddAction(menu, NightModeTag, QStringLiteral("&Ночной режим"))->setCheckable(true);
     Action(NightModeTag)->setChecked(true);
-
-    QMenu* sizes = menu->addMenu(QStringLiteral("&Размер шрифта"));
-    sizes->menuAction()->setData(FontSizeTag);
-    actions_.insert(FontSizeTag, sizes->menuAction());
-    auto* sizeGroup = new QActionGroup(this);
-    const QString sizeTexts[] = {QStringLiteral("Самый м&елкий"), QStringLiteral("&Мелкий"),
-                                 QStringLiteral("&Средний"), QStringLiteral("&Крупный"),
-                                 QStringLiteral("Самый к&рупный")};
-    for (int i = 0; i < 5; ++i) {
-        QAction* size = AddAction(sizes, SmallestTag + i, sizeTexts[i]);
-        size->setCheckable(true);
-        sizeGroup->addAction(size);
-    }
-    Action(SmallestTag + 2)->setChecked(true);
-    widgets::ShowShortcut(Action(SmallestTag + 2), QKeySequence(Qt::CTRL | Qt::Key_0));
-
-    QMenu* filter = menu->addMenu(QStringLiteral("Ан&тимат"));
-    filter->menuAction()->setData(AntiMatTag);
-    actions_.insert(AntiMatTag, filter->menuAction());
-    auto* filterGroup = new QActionGroup(this);
-    const QString filterTexts[] = {QStringLiteral("В&ыключен"), QStringLiteral("&Звездочки"),
-                                   QStringLiteral("&Исключить")};
-    for (int i = 0; i < 3; ++i) {
-        QAction* mode = AddAction(filter, FilterOffTag + i, filterTexts[i]);
-        mode->setCheckable(true);
-        filterGroup->addAction(mode);
-    }
-    Action(FilterOffTag)->setChecked(true);
+    BuildSizeMenu(menu);
+    BuildFilterMenu(menu);
+    QAction* fullScreen = AddAction(menu, FullScreenTag, QStringLiteral("Во &весь экран"));
+    fullScreen->setCheckable(true);
+    widgets::ShowShortcut(fullScreen, QKeySequence(Qt::Key_F11));
 
     AddAction(menu, CopyTag, QStringLiteral("&Копировать"));
     widgets::ShowShortcut(AddAction(menu, FindTag, QStringLiteral("Н&айти")), QKeySequence::Find);
@@ -154,12 +151,49 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     Action(FavouriteTag)->setEnabled(false);  // until an item is shown
     aloud_->AddToMenu(menu);
     menu->addSeparator();
-    AddAction(menu, CloseTag, QStringLiteral("За&крыть"));
+    widgets::ShowShortcut(AddAction(menu, CloseTag, QStringLiteral("За&крыть")),
+                          QKeySequence(Qt::Key_Escape));
 
     // Nothing later enables excluding or shows copying.
     Action(FilterExcludeTag)->setEnabled(false);
     Action(CopyTag)->setEnabled(false);
     Action(CopyTag)->setVisible(false);
+}
+
+// The five sizes, one checked, and a step up or down from the one checked.
+void ReaderWindow::BuildSizeMenu(QMenu* menu) {
+    QMenu* sizes = menu->addMenu(QStringLiteral("&Размер шрифта"));
+    sizes->menuAction()->setData(FontSizeTag);
+    actions_.insert(FontSizeTag, sizes->menuAction());
+    auto* sizeGroup = new QActionGroup(this);
+    const QString sizeTexts[kSizeCount] = {QStringLiteral("Самый м&елкий"), QStringLiteral("&Мелкий"),
+                                           QStringLiteral("&Средний"), QStringLiteral("&Крупный"),
+                                           QStringLiteral("Самый к&рупный")};
+    for (int i = 0; i < kSizeCount; ++i) {
+        QAction* size = AddAction(sizes, SmallestTag + i, sizeTexts[i]);
+        size->setCheckable(true);
+        sizeGroup->addAction(size);
+    }
+    Action(MiddleTag)->setChecked(true);
+    widgets::ShowShortcut(Action(MiddleTag), QKeySequence(Qt::CTRL | Qt::Key_0));
+    sizes->addSeparator();
+    widgets::ShowShortcut(AddAction(sizes, LargerTag, QStringLiteral("&Увеличить")), QKeySequence::ZoomIn);
+    widgets::ShowShortcut(AddAction(sizes, SmallerTag, QStringLiteral("Уме&ньшить")), QKeySequence::ZoomOut);
+}
+
+void ReaderWindow::BuildFilterMenu(QMenu* menu) {
+    QMenu* filter = menu->addMenu(QStringLiteral("Ан&тимат"));
+    filter->menuAction()->setData(AntiMatTag);
+    actions_.insert(AntiMatTag, filter->menuAction());
+    auto* filterGroup = new QActionGroup(this);
+    const QString filterTexts[kFilterCount] = {QStringLiteral("В&ыключен"), QStringLiteral("&Звездочки"),
+                                               QStringLiteral("&Исключить")};
+    for (int i = 0; i < kFilterCount; ++i) {
+        QAction* mode = AddAction(filter, FilterOffTag + i, filterTexts[i]);
+        mode->setCheckable(true);
+        filterGroup->addAction(mode);
+    }
+    Action(FilterOffTag)->setChecked(true);
 }
 
 ReaderServices ReaderWindow::Services() { return ReaderServices{*view_, messages_, dialogs_}; }
@@ -248,6 +282,16 @@ void ReaderWindow::RunCommand(int tag) {
             reader_->FindNext();
             view_->setFocus();
             break;
+        case LargerTag:
+            StepFontSize(+1);
+            break;
+        case SmallerTag:
+            StepFontSize(-1);
+            break;
+        case FullScreenTag:
+            setWindowState(Action(FullScreenTag)->isChecked() ? windowState() | Qt::WindowFullScreen
+                                                              : windowState() & ~Qt::WindowFullScreen);
+            break;
         case FavouriteTag:
             if (!session_.ToggleFavourite(*reader_)) messages_.Show(kFavouritesNotSaved, MessageIcon::Error);
             break;
@@ -269,6 +313,12 @@ void ReaderWindow::ShowFavouriteState() {
 void ReaderWindow::StepFontSize(int step) {
     const int shown = std::clamp(session_.Program().Settings.FontSize, 0, LargestTag - SmallestTag);
     Action(SmallestTag + std::clamp(shown + step, 0, LargestTag - SmallestTag))->trigger();
+}
+
+// The full-screen entry stays checked while the window is full screen, however it got there.
+void ReaderWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Action(FullScreenTag)->setChecked(isFullScreen());
 }
 
 // Between two night pages the view shows black, not a white flash.

@@ -40,6 +40,7 @@ public:
         NightModeTag = 303,
         FontSizeTag = 304,
         SmallestTag = 305,
+        MiddleTag = 307,
         LargestTag = 309,
         AntiMatTag = 310,
         PreviousTag = 311,
@@ -51,6 +52,9 @@ public:
         FavouriteTag = 317,
         FilterOffTag = 321,
         FilterExcludeTag = 323,
+        LargerTag = 331,
+        SmallerTag = 332,
+        FullScreenTag = 333,
     };
 
     // session must outlive the window.
@@ -81,10 +85,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QAction* AddAction(QMenu* menu, int tag, const QString& text);
     void BuildMenu(QMenu* menu);
+    void BuildSizeMenu(QMenu* menu);
+    void BuildFilterMenu(QMenu* menu);
+    void BuildSoftKeys(QMenu* menu);
+    void BuildShortcuts();
     void SetMenuStates();
     void ShowNightBackground(bool nightMode);
     void StepFontSize(int step);

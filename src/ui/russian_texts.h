@@ -7,7 +7,7 @@ namespace tarvik::ui {
 // application object exists, before the first window.
 void SpeakRussian();
 
-// The same for the browser engine's texts (its menus), once its module is loaded.
+// The same for the browser engine's texts (its menus), in tarvik-web.
 void SpeakRussianOnTheWeb();
 
 }  // namespace tarvik::ui

@@ -33,7 +33,7 @@ public:
         // short for stays empty.
         try {
             return ToQString(session_.BaseName(hit.BaseIndex)) + QStringLiteral(" — ") +
-                   ToQString(session_.HitFirstLine(hit, hits_.Stars)).simplified();
+                   ToQString(hits_.Line(hit)).simplified();
         } catch (const std::bad_alloc&) {
             return {};
         }
@@ -73,8 +73,11 @@ SearchHitsWindow::SearchHitsWindow(const ReadingSession& session, EveryBaseHits 
     menu_->setObjectName("hitsMenu");
     QAction* openEntry = menu_->addAction(QStringLiteral("&Открыть"), this, &SearchHitsWindow::OpenCurrent);
     openEntry->setData(OpenTag);
+    widgets::ShowShortcut(openEntry, QKeySequence(Qt::Key_Enter));
     menu_->addSeparator();
-    menu_->addAction(QStringLiteral("За&крыть"), this, &QDialog::reject)->setData(CloseTag);
+    QAction* closeEntry = menu_->addAction(QStringLiteral("За&крыть"), this, &QDialog::reject);
+    closeEntry->setData(CloseTag);
+    widgets::ShowShortcut(closeEntry, QKeySequence(Qt::Key_Escape));
 
     auto* keys = new widgets::SoftKeyBar(this);
     keys->SetMenuKey(QStringLiteral("Меню"), MenuTag, menu_);

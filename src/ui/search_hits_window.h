@@ -27,8 +27,8 @@ public:
 
     using Opener = std::function<void(const CatalogueHit&)>;
 
-    // session, whose last search found hits, must outlive the window; open is called with the
-    // hit chosen.
+    // session, whose catalogue names the hits' bases, must outlive the window; open is called
+    // with the hit chosen.
     SearchHitsWindow(const ReadingSession& session, EveryBaseHits hits, Opener open, QWidget* parent);
 
     QListView* HitList() const { return list_; }

@@ -19,6 +19,13 @@ namespace {
 constexpr char kActivate[] = "activate\n";
 constexpr int kMessageSize = sizeof kActivate - 1;
 
+// A second start waits up to about three seconds for a first one that is still starting to
+// listen: tries of a 100 ms connect with 50 ms between, then 500 ms to hand over the message.
+constexpr int kConnectTries = 20;
+constexpr int kConnectWaitMs = 100;
+constexpr int kTryPauseMs = 50;
+constexpr int kWriteWaitMs = 500;
+
 // Says on stderr why the guard is not where it should be.
 void Warn(const QString& what) { qWarning("tarvik: %s", qUtf8Printable(what)); }
 
@@ -43,16 +50,16 @@ bool MakePrivateFolder(const QString& folder) {
 // Tells the instance at socketPath to come to the front. The instance may still be starting:
 // it is given a moment to listen.
 bool Activate(const QString& socketPath) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < kConnectTries; ++attempt) {
         QLocalSocket socket;
         socket.connectToServer(socketPath);
-        if (socket.waitForConnected(100)) {
+        if (socket.waitForConnected(kConnectWaitMs)) {
             socket.write(kActivate, kMessageSize);
-            socket.waitForBytesWritten(500);
+            socket.waitForBytesWritten(kWriteWaitMs);
             socket.disconnectFromServer();
             return true;
         }
-        QThread::msleep(50);
+        QThread::msleep(kTryPauseMs);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "web/browser_view.h"
 #include "widgets/product.h"
+#include "widgets/quit_key.h"
 #include "widgets/soft_key_bar.h"
 #include "widgets/text_sizes.h"
 #include "widgets/window_style.h"
@@ -60,7 +61,9 @@ void OnlineWindow::BuildMenu() {
                 [this, size] { View()->SetZoomLevel(size->data().toInt()); });
     }
     menu_->addSeparator();
-    connect(menu_->addAction(QStringLiteral("&Закрыть")), &QAction::triggered, this, &QDialog::accept);
+    QAction* close = menu_->addAction(QStringLiteral("&Закрыть"));
+    widgets::ShowShortcut(close, QKeySequence(Qt::Key_Escape));
+    connect(close, &QAction::triggered, this, &QDialog::accept);
 }
 
 }  // namespace tarvik::web

@@ -1,16 +1,13 @@
 #include "web/update_window.h"
 
+#include <QUrlQuery>
+
 #include "web/browser_view.h"
 #include "widgets/product.h"
 #include "widgets/soft_key_bar.h"
 
 namespace tarvik::web {
 namespace {
-
-// The edition this program is, and the date of the bases it was made with, as the check page
-// expects them.
-constexpr char kEdition[] = "desktop";
-constexpr char kBasesDate[] = "20090324";
 
 QString NoticePage(const QUrl& site) {
     return QStringLiteral(
@@ -21,26 +18,30 @@ QString NoticePage(const QUrl& site) {
 }
 
 // The check page, its three keys in the order the site reads them.
-QUrl CheckUrl(const QUrl& site) {
+QUrl CheckUrl(const QUrl& site, const widgets::UpdateCheck& check) {
     QUrl url = widgets::SitePage(site, QStringLiteral("/check.php"));
-    url.setQuery(QStringLiteral("id=%1&base=%2&app=%3")
-                     .arg(QLatin1String(kEdition), QLatin1String(kBasesDate),
-                          QLatin1String(widgets::kProgramVersionDigits)));
+    QUrlQuery query;
+    query.setQueryItems({{QStringLiteral("id"), check.edition},
+                         {QStringLiteral("base"), check.basesDate},
+                         {QStringLiteral("app"), check.version}});
+    url.setQuery(query);
     return url;
 }
 
 }  // namespace
 
-UpdateWindow::UpdateWindow(const QUrl& site, QWidget* parent) : UpdateWindow(site, new BrowserView, parent) {}
+UpdateWindow::UpdateWindow(const QUrl& site, const widgets::UpdateCheck& check, QWidget* parent)
+    : UpdateWindow(site, check, new BrowserView, parent) {}
 
-UpdateWindow::UpdateWindow(const QUrl& site, BrowserView* view, QWidget* parent)
+UpdateWindow::UpdateWindow(const QUrl& site, const widgets::UpdateCheck& check, BrowserView* view,
+                           QWidget* parent)
     : PageWindow("UpdateWindow", QStringLiteral("Обновление"), view, QSize(480, 560), parent), view_(view) {
     Keys()->SetLeftKey(QStringLiteral("Ok"));
     connect(Keys(), &widgets::SoftKeyBar::leftPressed, this, &QDialog::accept);
     View()->EnableContextMenu();
     View()->ShowOwnErrorPages(site);
     View()->ShowHtml(NoticePage(site).toStdU16String());
-    View()->Navigate(CheckUrl(site));
+    View()->Navigate(CheckUrl(site, check));
 }
 
 }  // namespace tarvik::web

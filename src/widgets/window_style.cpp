@@ -60,11 +60,28 @@ namespace {
 // Room the window manager's frame takes around a window, before the window has a frame.
 constexpr QSize kFrameAllowance(16, 48);
 
+// The room the window manager's frame takes around window.
+QSize FrameOf(const QWidget* window) {
+    return window->isVisible() ? window->frameGeometry().size() - window->size() : kFrameAllowance;
+}
+
 // Shrinks window, where it must, to fit area with its frame.
 void FitInto(QWidget* window, const QRect& area) {
-    const QSize frame =
-        window->isVisible() ? window->frameGeometry().size() - window->size() : kFrameAllowance;
-    window->resize(window->size().boundedTo(area.size() - frame));
+    window->resize(window->size().boundedTo(area.size() - FrameOf(window)));
+}
+
+// Moves window over the middle of opener, shrunk to fit and kept on screen, when there is one.
+void MoveOver(QWidget* window, const QRect& opener, const QScreen* screen) {
+    if (screen) FitInto(window, screen->availableGeometry());
+    // Kept on the screen with its frame, whose top-left a move places.
+    QRect frame(QPoint(), window->size() + FrameOf(window));
+    frame.moveCenter(opener.center());
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
+        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
+    }
+    window->move(frame.topLeft());
 }
 
 }  // namespace
@@ -74,8 +91,9 @@ void CentreOnScreen(QWidget* window) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     FitInto(window, area);
-    window->move(area.left() + (area.width() - window->width()) / 2,
-                 area.top() + (area.height() - window->height()) / 2);
+    const QSize frame = window->size() + FrameOf(window);
+    window->move(area.left() + (area.width() - frame.width()) / 2,
+                 area.top() + (area.height() - frame.height()) / 2);
 }
 
 void CentreOnParent(QWidget* window) {
@@ -84,15 +102,11 @@ void CentreOnParent(QWidget* window) {
         CentreOnScreen(window);
         return;
     }
-    if (const QScreen* screen = parent->screen()) FitInto(window, screen->availableGeometry());
-    QRect frame(QPoint(), window->size());
-    frame.moveCenter(parent->geometry().center());
-    if (const QScreen* screen = parent->screen()) {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
-        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
-    }
-    window->move(frame.topLeft());
+    MoveOver(window, parent->geometry(), parent->screen());
+}
+
+void CentreOver(QWidget* window, const QRect& opener) {
+    MoveOver(window, opener, QGuiApplication::screenAt(opener.center()));
 }
 
 QVBoxLayout* EdgeToEdgeColumn(QWidget* window) {

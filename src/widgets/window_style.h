@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QRect;
 class QVBoxLayout;
 class QWidget;
 
@@ -30,6 +31,8 @@ void CentreOnScreen(QWidget* window);
 
 // Moves window over the middle of its parent, shrunk to fit and kept on the parent's screen.
 void CentreOnParent(QWidget* window);
+// The same over a window of another program, whose geometry on the screen is opener.
+void CentreOver(QWidget* window, const QRect& opener);
 
 // The window's controls stacked top to bottom, touching each other and the window's edges.
 QVBoxLayout* EdgeToEdgeColumn(QWidget* window);

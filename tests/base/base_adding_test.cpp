@@ -59,13 +59,14 @@ TEST_F(AddBaseFileTest, AFileAlreadyInTheFolderStaysWhole) {
 struct Refused {
     std::string what;
     std::string bytes;
+    AddedBase::Outcome result = AddedBase::DoesNotLoad;
 };
 
 class AddBaseFileRefuses : public AddBaseFileTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(AddBaseFileRefuses, AFileThatDoesNotLoadAndCopiesNothing) {
     test::WriteFile(dir / "file.trv", GetParam().bytes);
-    EXPECT_EQ(AddBaseFile(dir / "file.trv", folder).Result, AddedBase::DoesNotLoad);
+    EXPECT_EQ(AddBaseFile(dir / "file.trv", folder).Result, GetParam().result);
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
@@ -77,9 +78,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"truncated record", MakeBase("mine", {"one", "two"}).substr(0, 40)},
                       Refused{"items stream not zlib", MakeRawRecord(32 + kHeader.size() + 8, kHeader.size(),
                                                                      100, kHeader, "notzlib!")},
-                      Refused{"id with a slash", MakeBase("../mine", {"one"})},
-                      Refused{"empty id", MakeBase("", {"one"})}),
+                      Refused{"id with a slash", MakeBase("../mine", {"one"}), AddedBase::UnusableId},
+                      Refused{"empty id", MakeBase("", {"one"}), AddedBase::UnusableId}),
     test::NameByWhat());
+
+// A record can be followed by anything, in a download or a file cut from a larger one: the
+// copy is the record alone.
+TEST_F(AddBaseFileTest, CopiesTheRecordAndNothingAfterIt) {
+    const std::string record = MakeBase("mine", {"one", "two"});
+    test::WriteFile(dir / "mine.trv", record + std::string(1 << 20, 'x'));
+    const AddedBase added = AddBaseFile(dir / "mine.trv", folder);
+    EXPECT_EQ(added.Result, AddedBase::Added);
+    EXPECT_EQ(test::ReadFile(folder / "mine.trv"), record);
+}
+
+// The window asks before it replaces a base: the offer names the file an add would replace.
+TEST_F(AddBaseFileTest, TheOfferNamesTheBaseAndTheFileItWouldReplace) {
+    test::WriteFile(dir / "mine.trv", MakeBase("mine", {"one"}));
+    BaseOffer offer = ReadBaseOffer(dir / "mine.trv", folder);
+    EXPECT_EQ(offer.Result, BaseOffer::Loads);
+    EXPECT_EQ(offer.Id, "mine");
+    EXPECT_EQ(offer.Name, u"Base mine");
+    EXPECT_FALSE(offer.Replaces);
+
+    std::filesystem::create_directories(folder);
+    test::WriteFile(folder / "MINE.trv", MakeBase("mine", {"old"}));
+    offer = ReadBaseOffer(dir / "mine.trv", folder);
+    EXPECT_EQ(offer.Replaces, folder / "MINE.trv");
+    EXPECT_EQ(ReadBaseOffer(dir / "missing.trv", folder).Result, BaseOffer::DoesNotLoad);
+}
 
 TEST_F(AddBaseFileTest, AFolderThatCannotBeMadeLeavesNothingCopied) {
     test::WriteFile(dir / "data", "a file where the folder should start");

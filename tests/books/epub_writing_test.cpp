@@ -14,9 +14,6 @@
 namespace tarvik {
 namespace {
 
-constexpr const char* kJava = "/usr/bin/java";
-constexpr const char* kEpubcheck = "/usr/share/java/epubcheck.jar";
-
 struct Entry {
     std::string Name;
     std::string Bytes;
@@ -152,26 +149,24 @@ TEST(WriteEpub, HostileMarkupLeavesNothingThatRunsOrLoads) {
     }
 }
 
-// epubcheck, the format's own validator, finds neither error nor warning. The JVM is slow to
-// start, so a few books cover every kind of part.
+// epubcheck, the format's own validator, finds neither error nor warning, in a few books that
+// cover every kind of part.
 TEST(WriteEpub, EpubcheckFindsNothingToReport) {
-    if (!test::IsExecutable(kJava) || access(kEpubcheck, R_OK) != 0) GTEST_SKIP() << "no epubcheck";
     Book plain = test::PlainBook();
     plain.Parts.push_back(plain.Parts[1]);
     plain.Parts.back().Items.resize(1200, "Заголовок|Текст, который повторяется.");
     const std::vector<std::pair<std::string, Book>> books = {
         {"plain", plain}, {"hostile", test::HostileBook()}, {"bare", test::BareBook()}, {"empty", Book{}}};
     test::TempDir dir;
+    std::vector<std::string> paths;
     for (const auto& [name, book] : books) {
-        const std::string path = (dir / (name + ".epub")).string();
-        test::WriteFile(path, WriteEpub(book));
-        const test::CommandRun run =
-            test::RunCommand(std::string(kJava) + " -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar " +
-                             kEpubcheck + " --failonwarnings " + test::ShellQuoted(path));
-        EXPECT_EQ(run.Status, 0) << name << "\n" << run.Output;
-        EXPECT_NE(run.Output.find("No errors or warnings detected."), std::string::npos) << name << "\n"
-                                                                                         << run.Output;
+        paths.push_back((dir / (name + ".epub")).string());
+        test::WriteFile(paths.back(), WriteEpub(book));
     }
+    const std::optional<test::CommandRun> run = test::RunEpubcheck(paths);
+    if (!run) GTEST_SKIP() << "no epubcheck";
+    EXPECT_EQ(run->Status, 0) << run->Output;
+    EXPECT_EQ(test::Occurrences(run->Output, "No errors or warnings detected."), books.size()) << run->Output;
 }
 
 }  // namespace

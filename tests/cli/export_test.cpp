@@ -17,8 +17,6 @@ namespace {
 
 using test::Cp1251;
 
-constexpr const char* kJava = "/usr/bin/java";
-constexpr const char* kEpubcheck = "/usr/share/java/epubcheck.jar";
 constexpr const char* kXmllint = "/usr/bin/xmllint";
 constexpr const char* kStrfile = "/usr/bin/strfile";
 constexpr const char* kFortune = "/usr/games/fortune";
@@ -190,18 +188,15 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportTest,
 
 class ExportCheckers : public ExportFixture, public testing::Test {};
 
-// epubcheck finds neither error nor warning. The JVM is slow to start: two books, every kind of
-// base in one, favourites of several forms in the other.
+// epubcheck finds neither error nor warning: every kind of base in one book, favourites of
+// several forms in the other.
 TEST_F(ExportCheckers, EpubcheckFindsNothingToReport) {
-    if (!test::IsExecutable(kJava) || access(kEpubcheck, R_OK) != 0) GTEST_SKIP() << "no epubcheck";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"DIR"}, {"--favourites", "DIR"}}) {
-        const std::string file = Export("epub", args, "book");
-        const test::CommandRun run =
-            test::RunCommand(std::string(kJava) + " -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar " +
-                             kEpubcheck + " --failonwarnings " + test::ShellQuoted(file));
-        EXPECT_EQ(run.Status, 0) << args.front() << "\n" << run.Output;
-        EXPECT_NE(run.Output.find("No errors or warnings detected."), std::string::npos) << run.Output;
-    }
+    const std::vector<std::string> books = {Export("epub", {"DIR"}, "bases"),
+                                            Export("epub", {"--favourites", "DIR"}, "favourites")};
+    const std::optional<test::CommandRun> run = test::RunEpubcheck(books);
+    if (!run) GTEST_SKIP() << "no epubcheck";
+    EXPECT_EQ(run->Status, 0) << run->Output;
+    EXPECT_EQ(test::Occurrences(run->Output, "No errors or warnings detected."), books.size()) << run->Output;
 }
 
 TEST_F(ExportCheckers, XmllintFindsEveryFictionBookWellFormed) {

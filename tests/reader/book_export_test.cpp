@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "reader/page_renderer.h"
 #include "support/fixtures.h"
 #include "text/utf8.h"
@@ -219,19 +223,47 @@ TEST(WriteBook, WritesEachItemInItsOwnForm) {
     Book book{"Избранное", "", {}};
     book.Parts.push_back(BookPart{"f", "Избранное", "", false, false, {"<b>жирно</b>", "<b>буквы</b>"}});
     book.Parts[0].ItemForms = {ItemForm{true, false}, ItemForm{false, false}};
-    const std::optional<WrittenBook> fortune = WriteBook(book, BookFormat::Fortune);
+    std::string error;
+    const std::optional<WrittenBook> fortune = WriteBook(book, BookFormat::Fortune, error);
     ASSERT_TRUE(fortune);
     EXPECT_EQ(fortune->Bytes, "жирно\n%\n<b>буквы</b>\n%\n");
     EXPECT_EQ(fortune->Index.size(), 24u + 3 * 4);
-    const std::optional<WrittenBook> fb2 = WriteBook(book, BookFormat::Fb2);
+    const std::optional<WrittenBook> fb2 = WriteBook(book, BookFormat::Fb2, error);
     ASSERT_TRUE(fb2);
     EXPECT_NE(fb2->Bytes.find("<p><strong>жирно</strong></p>"), std::string::npos);
     EXPECT_NE(fb2->Bytes.find("<p>&lt;b&gt;буквы&lt;/b&gt;</p>"), std::string::npos);
     EXPECT_TRUE(fb2->Index.empty());
-    const std::optional<WrittenBook> epub = WriteBook(book, BookFormat::Epub);
+    const std::optional<WrittenBook> epub = WriteBook(book, BookFormat::Epub, error);
     ASSERT_TRUE(epub);
     EXPECT_EQ(epub->Bytes.substr(0, 4), "PK\x03\x04");
     EXPECT_TRUE(epub->Index.empty());
+}
+
+// The writers, and libxml2 and libzip with them, come into the process with its first book: in
+// a process of its own, which no other test has made a book in.
+TEST(WriteBook, MapsTheWritersOnlyWhenABookIsWritten) {
+    const auto mapped = [](std::string_view library) {
+        std::ifstream maps("/proc/self/maps");
+        std::stringstream text;
+        text << maps.rdbuf();
+        return text.str().find(library) != std::string::npos;
+    };
+    const auto firstBook = [&] {
+        for (const char* library : {"tarvik-books.so", "libxml2", "libzip"}) {
+            if (mapped(library)) std::exit(1);
+        }
+        std::string error;
+        if (!WriteBook(Book{"Книга", "", {BookPart{"b", "Книга", "", false, false, {"текст"}}}},
+                       BookFormat::Epub, error)) {
+            std::exit(2);
+        }
+        for (const char* library : {"tarvik-books.so", "libxml2", "libzip"}) {
+            if (!mapped(library)) std::exit(3);
+        }
+        std::exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh run of the test program
+    EXPECT_EXIT(firstBook(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

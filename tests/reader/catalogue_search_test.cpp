@@ -26,25 +26,55 @@ protected:
     }
 
     std::vector<CatalogueHit> Find(std::string_view text) {
-        return search_.FindAll(SearchPattern(Utf16(text)));
+        return FindInEveryBase(catalogue_, SearchPattern(Utf16(text)), false)->Hits;
     }
 
     test::TempDir dir_;
     BaseCatalogue catalogue_;
-    CatalogueSearch search_{catalogue_};
 };
 
-// Catalogue order, then stored order; the base that fails to load has nothing to find.
+// Catalogue order, then stored order; the base that fails to load has nothing to find. Each
+// hit carries the line its row shows.
 TEST_F(CatalogueSearchTest, FindsInEveryBaseInCatalogueThenStoredOrder) {
-    EXPECT_FALSE(search_.Loaded());
-    const std::vector<CatalogueHit> hits = Find("кот");
-    EXPECT_TRUE(search_.Loaded());
-    EXPECT_EQ(hits, (std::vector<CatalogueHit>{{0, 0}, {0, 2}, {2, 0}}));
-    EXPECT_EQ(search_.Item(hits[1]), Cp1251("кит|и кот"));
+    const CatalogueHits found = *FindInEveryBase(catalogue_, SearchPattern(u"кот"), false);
+    EXPECT_EQ(found.Hits, (std::vector<CatalogueHit>{{0, 0}, {0, 2}, {2, 0}}));
+    std::vector<std::string> lines;
+    for (const CatalogueHit& hit : found.Hits) lines.push_back(Utf16ToUtf8(found.Line(hit)));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Кот спит", "кит", "КОТЫ"}));
     EXPECT_EQ(Find("к?т"), (std::vector<CatalogueHit>{{0, 0}, {0, 2}, {2, 0}}));
     EXPECT_EQ(Find("т|и"), (std::vector<CatalogueHit>{{0, 2}}));
     EXPECT_EQ(Find("пес"), std::vector<CatalogueHit>{}) << "е and ё are different letters";
     EXPECT_EQ(Find(""), std::vector<CatalogueHit>{});
+}
+
+// Progress is told after every base, the one that fails to load too, and can stop the search.
+TEST_F(CatalogueSearchTest, TellsProgressAndStopsWhenAsked) {
+    std::vector<int> told;
+    const auto all = FindInEveryBase(catalogue_, SearchPattern(u"кот"), false, [&](int searched) {
+        told.push_back(searched);
+        return true;
+    });
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->Hits.size(), 3u);
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+    told.clear();
+    EXPECT_FALSE(FindInEveryBase(catalogue_, SearchPattern(u"кот"), false, [&](int searched) {
+        told.push_back(searched);
+        return searched < 2;
+    }));
+    EXPECT_EQ(told, (std::vector<int>{1, 2}));
+}
+
+// A hit keeps no more of a long line than a row can show, starred as the reader would show it.
+TEST(CatalogueSearch, HitsKeepAShortStarredLine) {
+    const test::TempDir dir;
+    test::WriteFile(dir / "a.trv", test::MakeBase("a", {Cp1251("блять " + std::string(500, 'x') + " кот")}));
+    const std::optional<CatalogueHits> found =
+        FindInEveryBase(CatalogueFromFolder(dir.path()), SearchPattern(u"кот"), true);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->Hits.size(), 1u);
+    EXPECT_EQ(found->Line(found->Hits[0]).size(), kHitLineLength);
+    EXPECT_EQ(Utf16ToUtf8(found->Line(found->Hits[0]).substr(0, 6)), "бл*ть ");
 }
 
 TEST(SearchPattern, IsTheReadersPattern) {

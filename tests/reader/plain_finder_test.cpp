@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "text/ansi.h"
+
 namespace tarvik {
 namespace {
 
@@ -13,11 +15,11 @@ std::size_t Found(const PlainFinder& finder, std::string_view text) {
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(hit - text.data());
 }
 
-// Texts of a few letters, so that places where only the two bytes tried first agree are many,
-// of every length around the 16 places a step takes.
+// Texts of a few letters in both cases, so that places where only the two bytes tried first
+// agree are many, of every length around the 16 places a step takes.
 TEST(PlainFinder, FindsWhatAPlainFindFinds) {
     std::mt19937 random(1251);
-    const std::string letters = "\xC0\xC1\xA8\xB8 \r";  // А Б Ё ё, a space, a CR
+    const std::string letters = "\xC0\xC1\xA8\xB8\xE0\xE1 \r";  // А Б Ё ё а б, a space, a CR
     const auto randomText = [&](std::size_t length) {
         std::string text(length, ' ');
         for (char& c : text) c = letters[random() % letters.size()];
@@ -26,8 +28,8 @@ TEST(PlainFinder, FindsWhatAPlainFindFinds) {
     for (std::size_t length = 0; length <= 70; ++length) {
         for (int round = 0; round < 20; ++round) {
             const std::string text = randomText(length);
-            const std::string pattern = randomText(1 + random() % 6);
-            EXPECT_EQ(Found(PlainFinder(pattern), text), text.find(pattern))
+            const std::string pattern = UpperAnsi(randomText(1 + random() % 6));
+            EXPECT_EQ(Found(PlainFinder(pattern), text), UpperAnsi(text).find(pattern))
                 << "text " << testing::PrintToString(text) << " pattern " << testing::PrintToString(pattern);
         }
     }

@@ -140,7 +140,9 @@ TEST_F(ReaderTest, FindWalksTheStoredOrderAndNeverMovesThePosition) {
 
 // Memory short for a page or a search is said in a message; the page shown before stays, the
 // commands throw nothing, and the next command with memory enough works.
-TEST_F(ReaderTest, MemoryShortForAPageOrASearchIsReported) {
+// A search keeps no copy of the text, so that memory too short for a page still finds its item;
+// only the page that shows it fails, and the next search goes on after it.
+TEST_F(ReaderTest, MemoryShortForAPageIsReportedAndASearchNeedsNone) {
     const std::string big(64 * 1024, 'x');
     auto reader = Open({"small", big + " кот", "кот"}, {1, 2, 0});
     reader->ShowFirstPage();
@@ -155,18 +157,14 @@ TEST_F(ReaderTest, MemoryShortForAPageOrASearchIsReported) {
     using Message = std::pair<std::u16string, MessageIcon>;
     EXPECT_EQ(messages_.Shown,
               (std::vector<Message>{{std::u16string(Reader::kPageFailed), MessageIcon::Error},
-                                    {std::u16string(Reader::kSearchFailed), MessageIcon::Error}}));
+                                    {std::u16string(Reader::kPageFailed), MessageIcon::Error}}));
     EXPECT_EQ(view_.Pages.size(), pages);
     EXPECT_EQ(Shown(), "small");
-    // The position moved past the page that failed.
-    EXPECT_EQ(reader->State().Position, 0);
-    EXPECT_EQ(program_.SearchNext, 0);
+    EXPECT_EQ(program_.SearchNext, 2);
 
     reader->FindNext();
-    EXPECT_TRUE(Shown() == big + " кот");
-    EXPECT_EQ(program_.SearchNext, 2);
-    reader->ShowNext();
     EXPECT_EQ(Shown(), "кот");
+    EXPECT_EQ(program_.SearchNext, 3);
 }
 
 TEST_F(ReaderTest, CancelKeepsTheSearchAndAnEmptyPatternAsksAgain) {

@@ -90,13 +90,13 @@ TEST_F(ReadingSessionTest, ReadingOnOpensWhereTheLastReaderClosed) {
 
 TEST_F(ReadingSessionTest, AHitOpensOnItsItemWithTheFilterModeTheNextReaderLoads) {
     program_.Settings.AntiMat = AntiMatMode::Stars;
-    EveryBaseHits found = session_.SearchEveryBase(u"кот");
+    EveryBaseHits found = *session_.SearchEveryBase(u"кот");
     ASSERT_EQ(found.Hits, (std::vector<CatalogueHit>{{IndexOf("rude"), 0}}));
     EXPECT_TRUE(found.Stars) << "no stored mode: the run's";
-    EXPECT_EQ(Utf16ToUtf8(session_.HitFirstLine(found.Hits[0], found.Stars)), "кот");
+    EXPECT_EQ(Utf16ToUtf8(found.Line(found.Hits[0])), "кот");
 
     store_.Values["AntiMat"] = {StoredValue::Kind::Number, 0};
-    EXPECT_FALSE(session_.SearchEveryBase(u"кот").Stars) << "a stored mode is the one the reader loads";
+    EXPECT_FALSE(session_.SearchEveryBase(u"кот")->Stars) << "a stored mode is the one the reader loads";
 
     auto reader = Shown(session_.OpenAt(found.Hits[0].BaseIndex, found.Hits[0].Item, Services()));
     EXPECT_EQ(reader->ShownItem(), 0);

@@ -84,6 +84,72 @@ TEST(SearchText, FindsPatternsAtTheEdgesOfItemsAndText) {
     }
 }
 
+// Case is folded as the search reads; it must find what upper-casing the whole text first found.
+// Every byte the text may hold (but the line ends), in a long item so that the sixteen-place scan
+// runs, against every upper-cased byte; then the bytes that fold in a tricky way (ё and Ё, which
+// their neighbours е and Е are not; Latin; я at 0xFF; µ, whose upper case the code page lacks)
+// in pairs and in wildcard patterns.
+TEST(SearchText, FoldsCaseAsUpperCasingTheWholeTextDid) {
+    const auto hits = [](const SearchText& search, const std::string& pattern) {
+        std::vector<std::int32_t> found;
+        for (std::int32_t at = search.FindItem(pattern, 0); at >= 0; at = search.FindItem(pattern, at + 1))
+            found.push_back(at);
+        return found;
+    };
+    const auto referenceHits = [](const BaseItems& items, const std::string& pattern) {
+        std::vector<std::int32_t> found;
+        for (std::int32_t at = ReferenceFind(items, pattern, 0); at >= 0;
+             at = ReferenceFind(items, pattern, at + 1))
+            found.push_back(at);
+        return found;
+    };
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\r' || byte == '\n') continue;
+        everyByte += std::string(30, ' ') + static_cast<char>(byte) + "\r\n";
+    }
+    const BaseItems everyItem = test::MakeItems(everyByte);
+    const SearchText everySearch(everyItem);
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '*' || byte == '?') continue;
+        const std::string pattern = UpperAnsi(std::string(1, static_cast<char>(byte)));
+        ASSERT_EQ(hits(everySearch, pattern), referenceHits(everyItem, pattern)) << "byte " << byte;
+    }
+
+    const std::string tricky =
+        "\xB8\xA8\xE5\xC5\xFF\xDF"
+        "aAzZ\xB5\xE0\xC0";  // ё Ё е Е я Я a A z Z µ а А
+    std::string pairs;
+    for (const char first : tricky) {
+        for (const char second : tricky) pairs += std::string(20, '.') + first + second + "\r\n";
+    }
+    const BaseItems pairItems = test::MakeItems(pairs);
+    const SearchText pairSearch(pairItems);
+    for (const char first : tricky) {
+        for (const char second : tricky) {
+            const std::string pattern = UpperAnsi(std::string{first, second});
+            EXPECT_EQ(hits(pairSearch, pattern), referenceHits(pairItems, pattern))
+                << testing::PrintToString(pattern);
+            const std::string wildcard = "*" + pattern.substr(0, 1) + "?*";
+            EXPECT_EQ(hits(pairSearch, wildcard), referenceHits(pairItems, wildcard))
+                << testing::PrintToString(wildcard);
+            const std::string spread = "*" + pattern.substr(0, 1) + "*" + pattern.substr(1) + "*";
+            EXPECT_EQ(hits(pairSearch, spread), referenceHits(pairItems, spread))
+                << testing::PrintToString(spread);
+        }
+    }
+    for (const auto& [text, pattern, found] : std::vector<std::tuple<std::string, std::string, std::int32_t>>{
+             {"\xB8\xEB\xEA\xE0", "\xA8\xCB\xCA\xC0", 0},   // ёлка for ЁЛКА
+             {"\xE5\xEB\xEA\xE0", "\xA8\xCB\xCA\xC0", -1},  // not елка
+             {"Latin cAt", "CAT", 0},
+             {std::string(40, '\xFF'), "\xDF\xDF\xDF", 0},  // яяя… for ЯЯЯ
+             {"\xB5", "*?*", 0}}) {
+        const BaseItems items = test::MakeItems(text);
+        EXPECT_EQ(SearchText(items).FindItem(pattern, 0), found) << testing::PrintToString(text);
+        EXPECT_EQ(ReferenceFind(items, pattern, 0), found) << testing::PrintToString(text);
+    }
+}
+
 TEST(SearchText, EmptyPatternsAndEmptyBasesFindNothing) {
     const BaseItems items = test::MakeItems("a\r\n\r\nb\r\n");
     const SearchText search(items);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "text/ansi.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
 
@@ -104,7 +105,7 @@ TEST(WildcardMatch, AgreesWithTheReferenceOnEverySmallCase) {
         for (const std::u16string& text : texts) {
             const bool expected = ReferenceMatch(text, pattern);
             ASSERT_EQ(WildcardMatch(text, pattern), expected) << Utf16ToUtf8(text) << " ~ " << bytePattern;
-            ASSERT_EQ(ByteWildcardMatch(Utf16ToUtf8(text), bytePattern), expected)
+            ASSERT_EQ(ByteWildcardMatch(Utf16ToUtf8(text), UpperAnsi(bytePattern)), expected)
                 << Utf16ToUtf8(text) << " ~ " << bytePattern;
         }
     }

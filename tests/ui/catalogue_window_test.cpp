@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -13,9 +14,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 #include "reader/program_state.h"
 #include "reader/reader.h"
@@ -74,11 +77,12 @@ private slots:
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-")
                                               : action->text() + " " + action->data().toString());
+            if (!action->shortcut().isEmpty()) entries.back() += " <" + action->shortcut().toString() + ">";
         }
-        QCOMPARE(entries,
-                 QStringList({"&О программе 101", "-", "&Проверка обновлений 103", "&Тарвик.онлайн 104",
-                              "&Добавить базу… 105", "Сохранить как &книгу… 108", "-",
-                              "Продолжать с &места 106", "&Найти во всех базах… 107", "-", "В&ыход 109"}));
+        QCOMPARE(entries, QStringList({"&О программе 101", "-", "&Проверка обновлений 103",
+                                       "&Тарвик.онлайн 104", "&Добавить базу… 105",
+                                       "Сохранить как &книгу… 108", "-", "Продолжать с &места 106",
+                                       "&Найти во всех базах… 107 <Ctrl+F>", "-", "В&ыход 109 <Ctrl+Q>"}));
         // Adding bases waits for a folder to add them to.
         QVERIFY(!AddBaseAction(window)->isEnabled());
         QVERIFY(!window.acceptDrops());
@@ -86,6 +90,20 @@ private slots:
         QCOMPARE(open->text(), QString("Открыть"));
         QCOMPARE(open->property("tag").toInt(), 110);
         QCOMPARE(window.findChild<QPushButton*>("leftSoftKey")->property("tag").toInt(), 100);
+    }
+
+    // "Выход" closes the catalogue; outside the program's loop it ends no loop run after it.
+    void exitClosesTheCatalogue() {
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QAction* action : window.Menu()->actions())
+            if (action->data().toInt() == CatalogueWindow::ExitTag) action->trigger();
+        QVERIFY(!window.isVisible());
+        QEventLoop later;
+        QTimer::singleShot(10, &later, [&later] { later.exit(7); });
+        QCOMPARE(later.exec(), 7);
     }
 
     void noBaseIsReportedAndEndsTheStart() {
@@ -119,6 +137,9 @@ private slots:
             QTest::newRow(qPrintable(how + ", a damaged file"))
                 << how << "broken.trv" << bytes(damaged) << ""
                 << "Файл «broken.trv» не является базой или повреждён.";
+            QTest::newRow(qPrintable(how + ", an id that cannot name a file"))
+                << how << "up.trv" << bytes(tarvik::test::MakeBase("../up", {"one"})) << ""
+                << "Имя базы в файле «up.trv» не может быть именем файла.";
         }
     }
 
@@ -190,6 +211,108 @@ private slots:
         QVERIFY(window.BaseList()->isEnabled());
     }
 
+    void replacingABaseIsAskedFirst_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Enter") << "Enter" << false;
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Да") << "Да" << true;
+    }
+
+    // A base whose id the user's folder holds replaces it only when the user says so; Enter
+    // and Esc keep the one there.
+    void replacingABaseIsAskedFirst() {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        std::filesystem::create_directories(user);
+        const std::string old = tarvik::test::MakeBase("mine", {"old"});
+        tarvik::test::WriteFile(user / "mine.trv", old);
+        const std::string fresh = tarvik::test::MakeBase("mine", {"new"});
+        const std::filesystem::path file =
+            std::filesystem::path(scratch.path().toStdString()) / "download.trv";
+        tarvik::test::WriteFile(file, fresh);
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user, [this] { return catalogue; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QString asked;
+        QString defaultAnswer;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            asked = box->text();
+            defaultAnswer = box->defaultButton()->text();
+            if (answer == "Enter") {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (answer == "Esc") {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->button(QMessageBox::Yes)->click();
+            }
+            return true;
+        });
+        QCOMPARE(window.AddBase(QString::fromStdString(file.string())), replaced);
+        QCOMPARE(asked, QString("Заменить базу «Base mine»?"));
+        QCOMPARE(defaultAnswer, QString("Нет"));
+        QCOMPARE(tarvik::test::ReadFile(user / "mine.trv"), replaced ? fresh : old);
+        QVERIFY(window.BaseList()->isEnabled());
+    }
+
+    // A large base is read and copied off the window's thread: the window's loop goes on while
+    // it is added (its timers fire), and the wait cursor is gone after.
+    void aLargeBaseIsAddedOffTheWindowsThread() {
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / "large.trv";
+        tarvik::test::WriteFile(
+            file, tarvik::test::MakeBase(
+                      "large", std::vector<std::string>(200000, "Семь раз отмерь, один раз отрежь.")));
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user, [this] { return catalogue; });
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start();
+        QVERIFY(window.AddBase(QString::fromStdString(file.string())));
+        QVERIFY(ticks > 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(std::filesystem::exists(user / "large.trv"));
+    }
+
+    // A command that fails, here listing the bases again after one is added, is said, and the
+    // window goes on under the normal cursor.
+    void aFailingCommandIsSaidAndTheWindowGoesOn() {
+        QTemporaryDir scratch;
+        const std::filesystem::path user = std::filesystem::path(scratch.path().toStdString()) / "bases";
+        const std::filesystem::path file = std::filesystem::path(scratch.path().toStdString()) / "mine.trv";
+        tarvik::test::WriteFile(file, tarvik::test::MakeBase("mine", {"one"}));
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.AllowAddingBases(user,
+                                []() -> tarvik::BaseCatalogue { throw std::runtime_error("no catalogue"); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QCOMPARE(seen.text, QString("Не удалось выполнить команду: не хватает памяти или файл недоступен."));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.BaseList()->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     // The selected base goes as an EPUB where the user says, offered in the documents folder
     // under its id; a book that cannot be written is said.
     void savesTheSelectedBaseAsABook() {
@@ -225,6 +348,50 @@ private slots:
             }
         }
         QVERIFY(window.BaseList()->isEnabled());
+    }
+
+    void theBookDialogFitsTheScreen_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("home without documents") << false;
+        QTest::newRow("documents") << true;
+    }
+
+    // The dialog opens in the documents folder where there is one, else at home, and fits the
+    // screen's free area however large the windows are drawn (run again at QT_SCALE_FACTOR=2).
+    void theBookDialogFitsTheScreen() {
+        QFETCH(bool, documents);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        if (documents) QVERIFY(QDir(home.path()).mkdir("Documents"));
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString folder;
+        QRect shownAt;
+        QRect screen;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return false;
+            folder = dialog->directory().absolutePath();
+            shownAt = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            dialog->reject();
+            return true;
+        });
+        for (QAction* action : window.Menu()->actions())
+            if (action->data().toInt() == CatalogueWindow::SaveBookTag) action->trigger();
+        QCOMPARE(folder,
+                 documents ? QDir(home.path()).filePath("Documents") : QDir(home.path()).absolutePath());
+        QVERIFY2(screen.contains(shownAt), qPrintable(QStringLiteral("%1x%2+%3+%4 on %5x%6")
+                                                          .arg(shownAt.width())
+                                                          .arg(shownAt.height())
+                                                          .arg(shownAt.x())
+                                                          .arg(shownAt.y())
+                                                          .arg(screen.width())
+                                                          .arg(screen.height())));
     }
 
     // Only base files are taken from a drag.
@@ -303,6 +470,7 @@ private slots:
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         QVERIFY(!window.isVisible());
         QVERIFY(!readerShown);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void oneInstancePerUser() {

@@ -115,7 +115,7 @@ private slots:
         catalogue = tarvik::CatalogueFromFolder(dir.path());
         QCOMPARE(catalogue.Count(), 1);
         session.SetCatalogue(catalogue);
-        QCOMPARE(int(session.SearchEveryBase(u"*").Hits.size()), 5);
+        QCOMPARE(int(session.SearchEveryBase(u"*")->Hits.size()), 5);
     }
 
     void init() {
@@ -352,8 +352,9 @@ private slots:
         QTest::keyClick(window.focusWidget(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(ShownMenu(), 5000);
         QStringList entries;
-        for (QAction* action : ShownMenu()->actions()) entries << action->text();
-        QCOMPARE(entries, QStringList({"&Открыть", "", "За&крыть"}));
+        for (QAction* action : ShownMenu()->actions())
+            entries << action->text() + " " + action->shortcut().toString();
+        QCOMPARE(entries, QStringList({"&Открыть Enter", " ", "За&крыть Esc"}));
         QTest::keyClick(ShownMenu(), Qt::Key_Return);
         QCOMPARE(opened, QStringList({"one", "one", "one"}));
         Key(&window, "leftSoftKey")->setFocus();
@@ -450,17 +451,120 @@ private slots:
         QCOMPARE(window.Action(ReaderWindow::FavouriteTag)->shortcut(), QKeySequence("Ctrl+D"));
         QCOMPARE(window.Action(ReaderWindow::SmallestTag + 2)->shortcut(), QKeySequence("Ctrl+0"));
 
+        // The entry "Во весь экран" is checked while the window is full screen, however it got there.
+        QAction* fullScreen = window.Action(ReaderWindow::FullScreenTag);
         QTest::keyClick(window.focusWidget(), Qt::Key_F11);
         QTRY_VERIFY(window.isFullScreen());
+        QVERIFY(fullScreen->isChecked());
         QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!window.isFullScreen());
+        QVERIFY(!fullScreen->isChecked());
         QVERIFY(window.isVisible());
+        fullScreen->trigger();
+        QTRY_VERIFY(window.isFullScreen());
+        fullScreen->trigger();
+        QTRY_VERIFY(!window.isFullScreen());
+
+        // The size steps of the menu do what Ctrl+plus and Ctrl+minus do.
+        window.Action(ReaderWindow::LargerTag)->trigger();
+        QVERIFY(window.Action(ReaderWindow::SmallestTag + 3)->isChecked());
+        window.Action(ReaderWindow::SmallerTag)->trigger();
+        window.Action(ReaderWindow::SmallerTag)->trigger();
+        QVERIFY(window.Action(ReaderWindow::SmallestTag + 1)->isChecked());
 
         window.Action(ReaderWindow::SmallestTag + 4)->trigger();
         QTest::keyClick(window.focusWidget(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!window.isVisible());
         QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value("FontSize").toInt(),
                  4);
+    }
+
+    void ctrlQEndsTheProgramFromEveryWindow_data() {
+        QTest::addColumn<QString>("from");
+        for (const char* from : {"catalogue", "reader", "hits", "reader over hits", "about"})
+            QTest::newRow(from) << from;
+    }
+
+    // The catalogue's own loop runs, as in the program. Ctrl+Q where the keys go in the window on
+    // top ends it, every window gone; a reader open keeps its size and its place.
+    void ctrlQEndsTheProgramFromEveryWindow() {
+        QFETCH(QString, from);
+        session.SetCatalogue(catalogue);
+        session.SetReadsOn(true);
+        CatalogueWindow window(session, QUrl());
+        QVERIFY(window.ShowCatalogue(catalogue));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto quitKey = [](QWidget* target) { QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier); };
+        QString quitFrom;
+        const auto hitsOnTop = [&](QWidget* modal) {
+            if (!qobject_cast<SearchHitsWindow*>(modal)) return false;
+            if (from == "hits") {
+                quitFrom = modal->objectName();
+                quitKey(QApplication::focusWidget());
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            return true;
+        };
+        const auto readerOnTop = [&](QWidget* modal) {
+            auto* reader = qobject_cast<ReaderWindow*>(modal);
+            if (!reader || !QApplication::focusWidget() || Shown(*reader).isEmpty()) return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence::ZoomIn);
+            quitFrom = modal->objectName();
+            quitKey(QApplication::focusWidget());
+            return true;
+        };
+
+        if (from == "catalogue") {
+            QTimer::singleShot(0, &window, [&] {
+                quitFrom = window.objectName();
+                quitKey(window.BaseList());
+            });
+        } else if (from == "reader") {
+            QTimer::singleShot(0, &window, [&] { QTest::keyClick(window.BaseList(), Qt::Key_Return); });
+            tarvik::test::WhenModal(readerOnTop);
+        } else if (from == "about") {
+            QTimer::singleShot(0, &window, [&] { window.Menu()->actions().constFirst()->trigger(); });
+            tarvik::test::WhenModal([&](QWidget* modal) {
+                if (modal->objectName() != "AboutWindow" || !QApplication::focusWidget()) return false;
+                quitFrom = modal->objectName();
+                quitKey(QApplication::focusWidget());
+                return true;
+            });
+        } else {
+            QTimer::singleShot(0, &window,
+                               [&] { QTest::keySequence(window.BaseList(), QKeySequence::Find); });
+            tarvik::test::AnswerNextSearch("*", "Найти");
+            tarvik::test::WhenModal(hitsOnTop);
+            if (from == "reader over hits") tarvik::test::WhenModal(readerOnTop);
+        }
+        bool timedOut = false;
+        QTimer::singleShot(20000, &window, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!timedOut);
+        QCOMPARE(quitFrom, from.contains("reader") ? QString("ReaderWindow")
+                           : from == "hits"        ? QString("SearchHitsWindow")
+                           : from == "about"       ? QString("AboutWindow")
+                                                   : QString("CatalogueWindow"));
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            QVERIFY2(!shown->isVisible(), qPrintable(shown->objectName()));
+        if (!from.contains("reader")) return;
+
+        // Ctrl+plus made the middle size larger; the reader stood on the item after the one it
+        // opened on: the description's first, or the first hit's second.
+        QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvik").value("FontSize").toInt(),
+                 3);
+        ReaderWindow again(session, nullptr);
+        QVERIFY(again.Open(0));
+        again.show();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(again), from == "reader" ? QString("three") : QString("two"), 5000);
+        again.close();
     }
 
     // A right click on a reader page offers copying and selecting all, in Russian, and nothing
@@ -533,7 +637,7 @@ private slots:
         } else if (kind == "hits") {
             session.SetCatalogue(catalogue);
             window = std::make_unique<SearchHitsWindow>(
-                session, session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
+                session, *session.SearchEveryBase(u"*"), [](const tarvik::CatalogueHit&) {}, nullptr);
         } else {
             window = MakeWebWindow(kind);
         }
@@ -566,17 +670,19 @@ private slots:
 private:
     std::unique_ptr<QDialog> MakeWebWindow(const QString& kind) {
         if (kind == "about") return std::make_unique<tarvik::ui::AboutWindow>(NoSite());
-        if (kind == "update") return std::make_unique<tarvik::web::UpdateWindow>(NoSite());
+        if (kind == "update")
+            return std::make_unique<tarvik::web::UpdateWindow>(NoSite(), tarvik::widgets::OurUpdateCheck());
         return std::make_unique<tarvik::web::OnlineWindow>(NoSite());
     }
 
     // The list of every item of the base; opening a row notes the item's text in opened.
     SearchHitsWindow HitsWindow(QStringList& opened) {
         session.SetCatalogue(catalogue);
+        found = *session.SearchEveryBase(u"*");
         return SearchHitsWindow(
-            session, session.SearchEveryBase(u"*"),
+            session, found,
             [this, &opened](const tarvik::CatalogueHit& hit) {
-                opened << QString::fromStdU16String(session.HitFirstLine(hit, false));
+                opened << QString::fromStdU16String(found.Line(hit));
             },
             nullptr);
     }
@@ -585,6 +691,7 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
+    tarvik::EveryBaseHits found;  // of the last list of hits made
 };
 
 TARVIK_WINDOW_TEST_MAIN(DesktopTest)

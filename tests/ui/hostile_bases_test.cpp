@@ -70,20 +70,23 @@ private slots:
         window.close();
     }
 
-    // Memory short for loading every base to search them is said in a message box; the catalogue
-    // stays, and the next search loads them afresh. A hit in an item longer than a page lists
-    // as much of it as the page shows.
+    // Memory short for the hits of a search through every base is said in a message box; the
+    // catalogue stays, and the next search, with memory enough, lists them. A hit in an item
+    // longer than a page keeps the start of its first line.
     void memoryShortForASearchThroughEveryBaseIsReported() {
+        tarvik::test::TempDir wideDir;
+        // An item of 300 KB: its base loads under the limit below, the first line of its hit,
+        // made of as much as a page shows at two bytes a character, does not.
+        tarvik::test::WriteFile(wideDir.path() / "c_wide.trv",
+                                tarvik::test::MakeBase("c_wide", {std::string(300 * 1024, 'a')}));
         tarvik::ui::CatalogueWindow window(session, QUrl());
-        QVERIFY(window.ShowCatalogue(catalogue));
+        QVERIFY(window.ShowCatalogue(tarvik::CatalogueFromFolder(wideDir.path())));
         window.show();
         tarvik::test::AnswerNextSearch("a", "Найти");
         tarvik::test::MessageSeen seen;
         tarvik::test::AnswerNextMessageBox(&seen);
         {
-            // The long item's text loads; its upper-cased copy for the search, a byte longer,
-            // does not.
-            tarvik::test::AllocationLimit limit(std::size_t(catalogue.Bases[0].UnpackedSize) + 1);
+            tarvik::test::AllocationLimit limit(400 * 1024);
             window.SearchAllBases();
         }
         QCOMPARE(seen.text, tarvik::ui::ToQString(tarvik::Reader::kSearchFailed));
@@ -101,7 +104,7 @@ private slots:
             return true;
         });
         window.SearchAllBases();
-        QCOMPARE(row, QString("Base a_long — ") + QString(qsizetype(tarvik::kMaxPageItemBytes), 'a'));
+        QCOMPARE(row, QString("Base c_wide — ") + QString(qsizetype(tarvik::kHitLineLength), 'a'));
         window.close();
     }
 

@@ -73,7 +73,8 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    // The menu as built: texts, tags, checks, radio groups, and the two entries nothing enables.
+    // The menu as built: texts, tags, the keys shown beside the entries, checks, radio groups,
+    // and the two entries nothing enables.
     void theMenuAsBuilt() {
         session.SetCatalogue(catalogue);
         ReaderWindow window(session, nullptr);
@@ -82,6 +83,7 @@ private slots:
             for (QAction* action : menu->actions()) {
                 QString entry = indent + (action->isSeparator() ? QString("-") : action->text());
                 entry += " " + action->data().toString();
+                if (!action->shortcut().isEmpty()) entry += " <" + action->shortcut().toString() + ">";
                 if (action->isCheckable()) entry += action->isChecked() ? " [x]" : " [ ]";
                 if (action->actionGroup()) entry += " radio";
                 if (!action->isEnabled()) entry += " disabled";
@@ -91,30 +93,34 @@ private slots:
             }
         };
         list(window.findChild<QMenu*>("readerMenu"), "");
-        QCOMPARE(entries, QStringList({"На&зад 311",
+        QCOMPARE(entries, QStringList({"На&зад 311 <Left>",
                                        "- 315",
                                        "&Ночной режим 303 [x]",
                                        "&Размер шрифта 304",
                                        "  Самый м&елкий 305 [ ] radio",
                                        "  &Мелкий 306 [ ] radio",
-                                       "  &Средний 307 [x] radio",
+                                       "  &Средний 307 <Ctrl+0> [x] radio",
                                        "  &Крупный 308 [ ] radio",
                                        "  Самый к&рупный 309 [ ] radio",
+                                       "  - ",
+                                       "  &Увеличить 331 <Ctrl++>",
+                                       "  Уме&ньшить 332 <Ctrl+->",
                                        "Ан&тимат 310",
                                        "  В&ыключен 321 [x] radio",
                                        "  &Звездочки 322 [ ] radio",
                                        "  &Исключить 323 [ ] radio disabled",
+                                       "Во &весь экран 333 <F11> [ ]",
                                        "&Копировать 316 disabled hidden",
-                                       "Н&айти 312",
-                                       "Найти &далее 313",
-                                       "В &избранное 317 [ ] disabled",
-                                       "&Читать вслух 330",
-                                       "&Скорость речи 331",
-                                       "  &Медленнее 332 [ ] radio",
-                                       "  &Обычная 333 [x] radio",
-                                       "  &Быстрее 334 [ ] radio",
+                                       "Н&айти 312 <Ctrl+F>",
+                                       "Найти &далее 313 <F3>",
+                                       "В &избранное 317 <Ctrl+D> [ ] disabled",
+                                       "&Читать вслух 340 <Ctrl+R>",
+                                       "&Скорость речи 341",
+                                       "  &Медленнее 342 [ ] radio",
+                                       "  &Обычная 343 [x] radio",
+                                       "  &Быстрее 344 [ ] radio",
                                        "- ",
-                                       "За&крыть 314"}));
+                                       "За&крыть 314 <Esc>"}));
         QCOMPARE(window.Action(ReaderWindow::NextTag)->text(), QString("Далее"));
     }
 

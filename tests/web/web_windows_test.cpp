@@ -1,7 +1,12 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -14,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -25,17 +31,19 @@
 #include "ui/about_window.h"
 #include "ui/catalogue_window.h"
 #include "ui/qt_platform.h"
-#include "ui/reader_window.h"
 #include "web/browser_view.h"
 #include "web/online_window.h"
 #include "web/update_window.h"
+#include "web/web_program.h"
 #include "widgets/rich_text_view.h"
+#include "widgets/web_window_request.h"
 
 using tarvik::ui::AboutWindow;
 using tarvik::web::BrowserView;
 using tarvik::web::OnlineWindow;
 using tarvik::web::UpdateWindow;
 using tarvik::widgets::RichTextView;
+using tarvik::widgets::WebWindow;
 
 namespace {
 
@@ -115,6 +123,21 @@ private:
     QList<Held> held_;
 };
 
+// The processes this one started whose name is name.
+QList<pid_t> ChildrenNamed(const QString& name) {
+    QList<pid_t> children;
+    for (const QString& entry : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // pid (name) state ppid ...
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1) != name) continue;
+        if (line.mid(close + 2).section(' ', 1, 1).toInt() == getpid()) children << entry.toInt();
+    }
+    return children;
+}
+
 // An address where nothing answers: a port that was free a moment ago.
 QUrl NoSite() {
     QTcpServer probe;
@@ -124,7 +147,7 @@ QUrl NoSite() {
 
 std::unique_ptr<QDialog> MakeWindow(const QString& kind, const QUrl& site) {
     if (kind == "about") return std::make_unique<AboutWindow>(site);
-    if (kind == "update") return std::make_unique<UpdateWindow>(site);
+    if (kind == "update") return std::make_unique<UpdateWindow>(site, tarvik::widgets::OurUpdateCheck());
     return std::make_unique<OnlineWindow>(site);
 }
 
@@ -313,7 +336,7 @@ private slots:
     // The check URL carries its three keys in order; the notice shows until the answer comes.
     void updateAsksTheSiteAndShowsTheNoticeMeanwhile() {
         site->holding = true;
-        UpdateWindow window(site->Url());
+        UpdateWindow window(site->Url(), tarvik::widgets::OurUpdateCheck());
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(site->requests, QStringList{kCheckRequest}, 10000);
         QCOMPARE(tarvik::test::ShownText(window.View()), UpdateNotice(site->Address()));
@@ -399,6 +422,7 @@ private slots:
         QStringList entries;
         for (QAction* action : window.Menu()->actions()) {
             entries << (action->isSeparator() ? QString("-") : action->text());
+            if (!action->shortcut().isEmpty()) entries.back() += " <" + action->shortcut().toString() + ">";
             if (!action->menu()) continue;
             for (QAction* size : action->menu()->actions()) {
                 entries << QString("  %1 %2%3")
@@ -408,7 +432,7 @@ private slots:
         }
         QCOMPARE(entries,
                  QStringList({"&Домой", "-", "&Размер шрифта", "  Самый мелкий 0", "  Мелкий 1",
-                              "  Средний 2 *", "  Крупный 3", "  Самый крупный 4", "-", "&Закрыть"}));
+                              "  Средний 2 *", "  Крупный 3", "  Самый крупный 4", "-", "&Закрыть <Esc>"}));
         QCOMPARE(window.View()->ZoomLevel(), 2);
     }
 
@@ -478,89 +502,238 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
-    // The catalogue's menu opens each window over the catalogue, modally; the window is gone
-    // once closed, and the list has the focus again.
-    void theCatalogueOpensEachWindow_data() {
-        QTest::addColumn<int>("tag");
-        QTest::addColumn<QString>("window");
-        QTest::newRow("about") << 101 << "AboutWindow";
-        QTest::newRow("update") << 103 << "UpdateWindow";
-        QTest::newRow("online") << 104 << "OnlineWindow";
-    }
-
-    void theCatalogueOpensEachWindow() {
-        QFETCH(int, tag);
-        QFETCH(QString, window);
+    // The catalogue's menu opens About over the catalogue, modally; it is gone once closed, and
+    // the list has the focus again.
+    void theCatalogueOpensAbout() {
         tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
-        catalogueWindow.UseWebModule(TARVIK_WEB_MODULE);
         QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
         catalogueWindow.show();
         QVERIFY(QTest::qWaitForWindowActive(&catalogueWindow));
         QPointer<QWidget> opened;
-        QString name;
         bool overTheCatalogue = false;
         tarvik::test::WhenModal([&](QWidget* modal) {
             opened = modal;
-            name = modal->objectName();
-            overTheCatalogue = modal->parentWidget() == &catalogueWindow && modal->isModal();
+            overTheCatalogue = modal->objectName() == "AboutWindow" &&
+                               modal->parentWidget() == &catalogueWindow && modal->isModal();
             modal->close();
             return true;
         });
-        ActionTagged(catalogueWindow.Menu(), tag)->trigger();
-        QCOMPARE(name, window);
+        ActionTagged(catalogueWindow.Menu(), tarvik::ui::CatalogueWindow::AboutTag)->trigger();
         QVERIFY(overTheCatalogue);
         QVERIFY(opened.isNull());
         QCOMPARE(catalogueWindow.focusWidget(), catalogueWindow.BaseList());
     }
 
-    // A module that is missing is said, and the catalogue goes on: its list and its other windows.
-    void aMissingModuleIsSaidAndTheRestWorks() {
-        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
-        catalogueWindow.UseWebModule(QString::fromStdString((dir / "no-module.so").string()));
-        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
-        catalogueWindow.show();
-        for (const int tag :
-             {tarvik::ui::CatalogueWindow::UpdateTag, tarvik::ui::CatalogueWindow::OnlineTag}) {
-            tarvik::test::MessageSeen seen;
-            tarvik::test::AnswerNextMessageBox(&seen);
-            ActionTagged(catalogueWindow.Menu(), tag)->trigger();
-            QVERIFY2(seen.text.startsWith("Не удалось загрузить модуль веб-окон: "), qPrintable(seen.text));
-            QCOMPARE(seen.icon, int(QMessageBox::Critical));
-        }
-        QVERIFY(catalogueWindow.BaseList()->isEnabled());
-        QCOMPARE(catalogueWindow.focusWidget(), static_cast<QWidget*>(catalogueWindow.BaseList()));
+    // The web windows are tarvik-web's. The catalogue starts it with what the window needs, takes
+    // no input and refuses to close while it runs, and carries on as it ends: closed, asked to
+    // quit Tarvik, or broken down.
+    void theCatalogueWaitsForTheWebProgram_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("ending");  // how the stand-in for tarvik-web ends
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("quits");
+        const int update = tarvik::ui::CatalogueWindow::UpdateTag;
+        QTest::newRow("update, closed") << update << "exit 0"
+                                        << "" << false;
+        QTest::newRow("online, closed") << int(tarvik::ui::CatalogueWindow::OnlineTag) << "exit 0"
+                                        << "" << false;
+        QTest::newRow("update, Ctrl+Q")
+            << update << QString("exit %1").arg(tarvik::widgets::kQuitStatus) << "" << true;
+        QTest::newRow("update, fails") << update << "exit 127"
+                                       << "Программа веб-окон %1 завершилась с ошибкой (код 127)." << false;
+        QTest::newRow("update, crashes") << update << "kill -KILL $$"
+                                         << "Программа веб-окон %1 завершилась аварийно." << false;
     }
 
-    // A size chosen online stays there: the reader's stored size and the reader's view keep theirs.
+    void theCatalogueWaitsForTheWebProgram() {
+        QFETCH(int, tag);
+        QFETCH(QString, ending);
+        QFETCH(QString, message);
+        QFETCH(bool, quits);
+        // Writes down its arguments, one a line, and ends as told once the test lets it.
+        const QString standIn = QString::fromStdString((dir.path() / "tarvik-web").string());
+        tarvik::test::WriteFile(
+            dir.path() / "tarvik-web",
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.arguments\"\n"
+            "while [ ! -e \"$0.end\" ]; do sleep 0.02; done\nrm -f \"$0.end\"\n" +
+                ending.toStdString() + "\n");
+        QFile(standIn).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        catalogueWindow.UseWebProgram(standIn);
+        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
+        catalogueWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&catalogueWindow));
+
+        QStringList arguments;
+        bool disabled = false;
+        bool refused = false;
+        QTimer running;
+        running.setInterval(20);
+        connect(&running, &QTimer::timeout, [&] {
+            QFile written(standIn + ".arguments");
+            if (!written.open(QIODevice::ReadOnly)) return;
+            running.stop();
+            arguments = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
+            written.remove();
+            disabled = !catalogueWindow.isEnabled();
+            refused = !catalogueWindow.close() && catalogueWindow.isVisible();
+            QFile(standIn + ".end").open(QIODevice::WriteOnly);
+        });
+        QStringList expected{tag == tarvik::ui::CatalogueWindow::UpdateTag ? "update" : "online", "--site",
+                             site->Address()};
+        if (tag == tarvik::ui::CatalogueWindow::UpdateTag)
+            expected << "--edition"
+                     << "desktop"
+                     << "--bases-date"
+                     << "20090324"
+                     << "--program-version" << kVersionDigits;
+        const QRect at = catalogueWindow.geometry();
+        expected << "--opener" << QString::number(catalogueWindow.winId()) << "--opener-geometry"
+                 << QString("%1,%2,%3,%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+        running.start();
+        tarvik::test::MessageSeen seen;
+        if (!message.isEmpty()) tarvik::test::AnswerNextMessageBox(&seen);
+        ActionTagged(catalogueWindow.Menu(), tag)->trigger();
+
+        QCOMPARE(arguments, expected);
+        QVERIFY(disabled);
+        QVERIFY(refused);
+        QVERIFY(catalogueWindow.isEnabled());
+        QCOMPARE(seen.text, message.isEmpty() ? QString() : message.arg(standIn));
+        // Quitting Tarvik closes the catalogue, with which the program ends.
+        QCOMPARE(catalogueWindow.isVisible(), !quits);
+        if (!quits)
+            QCOMPARE(catalogueWindow.focusWidget(), static_cast<QWidget*>(catalogueWindow.BaseList()));
+    }
+
+    // The real tarvik-web shows the window the catalogue asks for: its first request to the site
+    // is the window's page, asked with what the catalogue passed. Ended from outside, as a broken
+    // down engine would end it, it is said.
+    void theWebProgramShowsTheWindowAsked_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("update") << int(tarvik::ui::CatalogueWindow::UpdateTag) << kCheckRequest;
+        QTest::newRow("online") << int(tarvik::ui::CatalogueWindow::OnlineTag) << kStartRequest;
+    }
+
+    void theWebProgramShowsTheWindowAsked() {
+        QFETCH(int, tag);
+        QFETCH(QString, request);
+        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        catalogueWindow.UseWebProgram(TARVIK_WEB_PROGRAM);
+        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
+        catalogueWindow.show();
+        QElapsedTimer waited;
+        waited.start();
+        QTimer running;
+        running.setInterval(50);
+        connect(&running, &QTimer::timeout, [&] {
+            if (site->requests.isEmpty() && waited.elapsed() < 60000) return;
+            running.stop();
+            for (const pid_t child : ChildrenNamed("tarvik-web")) kill(child, SIGTERM);
+        });
+        running.start();
+        tarvik::test::MessageSeen seen;
+        tarvik::test::AnswerNextMessageBox(&seen);
+        ActionTagged(catalogueWindow.Menu(), tag)->trigger();
+        QCOMPARE(site->requests.value(0), request);
+        QCOMPARE(seen.text, QString("Программа веб-окон %1 завершилась аварийно.").arg(TARVIK_WEB_PROGRAM));
+        QVERIFY(catalogueWindow.isEnabled());
+        QVERIFY(ChildrenNamed("tarvik-web").isEmpty());
+    }
+
+    // tarvik-web's own loop: its window closing ends it with 0, Ctrl+Q in the window with the
+    // status that makes Tarvik quit, also while a page loads.
+    void theWebProgramEndsWithItsWindow_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("status");
+        for (const QString kind : {"update", "online"}) {
+            QTest::addRow("%s, Esc", qPrintable(kind)) << kind << QKeySequence(Qt::Key_Escape) << 0;
+            QTest::addRow("%s, Ctrl+Q", qPrintable(kind))
+                << kind << QKeySequence(Qt::CTRL | Qt::Key_Q) << tarvik::widgets::kQuitStatus;
+        }
+        QTest::newRow("update, close request") << "update" << QKeySequence() << 0;
+    }
+
+    void theWebProgramEndsWithItsWindow() {
+        QFETCH(QString, kind);
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, status);
+        site->holding = true;
+        QString shown;
+        tarvik::test::WhenModal([&](QWidget* modal) {
+            if (site->OpenHeld() == 0) return false;
+            shown = modal->objectName();
+            if (keys.isEmpty()) {
+                modal->close();
+            } else {
+                QTest::keySequence(modal->focusWidget() ? modal->focusWidget() : modal, keys);
+            }
+            return true;
+        });
+        const tarvik::widgets::WebWindowRequest request{
+            kind == "update" ? WebWindow::Update : WebWindow::Online,
+            site->Url(),
+            tarvik::widgets::OurUpdateCheck(),
+            0,
+            {}};
+        QCOMPARE(tarvik::web::ShowWebWindow(request), status);
+        QCOMPARE(shown, kind == "update" ? QString("UpdateWindow") : QString("OnlineWindow"));
+    }
+
+    // A program that is missing, or is no program, is said in a box titled as the program's other
+    // boxes, and the catalogue goes on: its list and its other windows.
+    void aMissingProgramIsSaidAndTheRestWorks() {
+        tarvik::test::MessageSeen noBase;
+        tarvik::test::AnswerNextMessageBox(&noBase);
+        QVERIFY(!tarvik::ui::CatalogueWindow(session, site->Url()).ShowCatalogue(tarvik::BaseCatalogue()));
+        const QString missing = QString::fromStdString((dir.path() / "no-program").string());
+        const QString notAProgram = QString::fromStdString((dir.path() / "a.trv").string());
+        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
+        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
+        catalogueWindow.show();
+        for (const QString& file : {missing, notAProgram}) {
+            catalogueWindow.UseWebProgram(file);
+            for (const int tag :
+                 {tarvik::ui::CatalogueWindow::UpdateTag, tarvik::ui::CatalogueWindow::OnlineTag}) {
+                tarvik::test::MessageSeen seen;
+                tarvik::test::AnswerNextMessageBox(&seen);
+                ActionTagged(catalogueWindow.Menu(), tag)->trigger();
+                const QString said = file == missing
+                                         ? "Веб-окна не установлены: нет программы " + missing + "."
+                                         : "Не удалось запустить программу веб-окон " + notAProgram + ": ";
+                QVERIFY2(seen.text.startsWith(said), qPrintable(seen.text));
+                QCOMPARE(seen.title, noBase.title);
+                QCOMPARE(seen.icon, int(QMessageBox::Critical));
+            }
+        }
+        QVERIFY(catalogueWindow.isEnabled());
+        QCOMPARE(catalogueWindow.focusWidget(), static_cast<QWidget*>(catalogueWindow.BaseList()));
+        bool about = false;
+        tarvik::test::WhenModal([&about](QWidget* modal) {
+            about = modal->objectName() == "AboutWindow";
+            modal->close();
+            return true;
+        });
+        ActionTagged(catalogueWindow.Menu(), tarvik::ui::CatalogueWindow::AboutTag)->trigger();
+        QVERIFY(about);
+    }
+
+    // A size chosen online stays there: the reader's stored size keeps its own.
     void anOnlineSizeLeavesTheReaderSizeAlone() {
         QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Tarvik");
         stored.setValue("FontSize", 4);
         stored.sync();
-        tarvik::ui::CatalogueWindow catalogueWindow(session, site->Url());
-        catalogueWindow.UseWebModule(TARVIK_WEB_MODULE);
-        QVERIFY(catalogueWindow.ShowCatalogue(Catalogue()));
-        catalogueWindow.show();
-        tarvik::test::WhenModal([](QWidget* modal) {
-            // The window comes from the module, whose classes are its own: it is known by name.
-            if (modal->objectName() != "OnlineWindow") return false;
-            FindAction(modal->findChild<QMenu*>("onlineMenu"), "Самый мелкий")->trigger();
-            modal->close();
-            return true;
-        });
-        ActionTagged(catalogueWindow.Menu(), tarvik::ui::CatalogueWindow::OnlineTag)->trigger();
+        {
+            OnlineWindow window(site->Url());
+            window.show();
+            FindAction(window.Menu(), "Самый мелкий")->trigger();
+            QCOMPARE(window.View()->ZoomLevel(), 0);
+            window.close();
+        }
         stored.sync();
         QCOMPARE(stored.value("FontSize").toInt(), 4);
-
-        int readerLevel = -1;
-        tarvik::test::WhenModal([&readerLevel](QWidget* modal) {
-            auto* reader = qobject_cast<tarvik::ui::ReaderWindow*>(modal);
-            if (!reader) return false;
-            readerLevel = reader->View()->ZoomLevel();
-            reader->close();
-            return true;
-        });
-        catalogueWindow.OpenSelectedBase();
-        QCOMPARE(readerLevel, 4);
     }
 
 private:
