@@ -21,6 +21,7 @@ build_packages="
     libdeflate-dev
     libxml2-dev
     libzip-dev
+    libcairo2-dev
     qt6-base-dev
     libqt6opengl6-dev
     qt6-webengine-dev
