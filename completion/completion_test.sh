@@ -1,7 +1,9 @@
 #!/bin/bash
-# The completion offers commands, a command's options and base files, as bash would call it.
+# The completion offers commands, a command's options and base files, as bash would call it, and
+# an interactive bash completes the line with it as a user sees it.
 set -u
-source "$1"
+completion=$(realpath "$1")
+source "$completion"
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 touch a.trv B.TRV notes.txt
@@ -37,4 +39,27 @@ expect "tarvik-base export --to f" "fb2 fortune"
 expect "tarvik-base export --s" "--stars"
 expect "tarvik-base export --to epub " "B.TRV a.trv folder"
 expect "tarvik-base export -o n" "notes.txt"
+expect "tarvik-base random -o " "B.TRV a.trv folder"
+
+# typed "KEYS" "ARGUMENTS": an interactive bash, KEYS typed into it (tabs completing), runs
+# tarvik-base with these arguments, each in brackets.
+mkdir "sub dir"
+touch "sub dir/x.txt" "sub dir/b.trv" "my notes.txt"
+typed() {
+    local ran
+    ran=$(printf '%s\n' "source '$completion'" "tarvik-base() { printf 'ran:'; printf ' [%s]' \"\$@\"; echo; }" \
+        "$1" exit | INPUTRC=/dev/null timeout 20 script -qec "bash --norc --noprofile -i" /dev/null |
+        tr -d '\r' | grep -o 'ran: \[.*')
+    if [ "$ran" != "ran: $2" ]; then
+        echo "FAIL: typing '$1' ran '$ran', not 'ran: $2'"
+        failed=1
+    fi
+}
+typed $'tarvik-base pack -o my\t' "[pack] [-o] [my notes.txt]"
+typed $'tarvik-base unpack a.trv -o su\tx\t' "[unpack] [a.trv] [-o] [sub dir/x.txt]"
+typed $'tarvik-base export --output=su\tx\t' "[export] [--output=sub dir/x.txt]"
+# Where "=" parts no word, the option stays in the word completed.
+typed $'COMP_WORDBREAKS=${COMP_WORDBREAKS//=}\ntarvik-base pack --output=su\tx\t' "[pack] [--output=sub dir/x.txt]"
+typed $'tarvik-base random -o su\t\t' "[random] [-o] [sub dir/b.trv]"
+typed $'tarvik-base list su\t\t' "[list] [sub dir/b.trv]"
 exit $failed

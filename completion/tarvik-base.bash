@@ -31,16 +31,40 @@ _tarvik_base() {
         [ "$COMP_CWORD" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
         return
     fi
+    # --output=FILE: bash parts the word at "=", or, where "=" breaks no word, the value follows it.
+    local option=$prev prefix=
+    if [ "$prev" = "=" ] && [ "$COMP_CWORD" -ge 3 ]; then
+        option=${COMP_WORDS[COMP_CWORD - 2]}
+    elif [ "$cur" = "=" ]; then
+        option=$prev
+        cur=
+    elif [[ $cur == --output=* ]]; then
+        option=--output
+        prefix=--output=
+        cur=${cur#--output=}
+    fi
     # An option's value: a file where one is written, the formats a book is written in, nothing to
-    # offer for numbers and words.
-    case $prev in
+    # offer for numbers and words. random's -o is no output: it picks the obscene bases.
+    case $option in
         --to)
             [ "$command" = export ] && mapfile -t COMPREPLY < <(compgen -W "epub fb2 fortune" -- "$cur")
             return
             ;;
         -o | --output)
-            [ "$command" = random ] || mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-            return
+            if [ "$command" != random ]; then
+                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                compopt -o filenames 2>/dev/null
+                # Readline sees the option in the word and no folder: the / is ours to put.
+                if [ -n "$prefix" ]; then
+                    local i
+                    for i in "${!COMPREPLY[@]}"; do
+                        [ -d "${COMPREPLY[i]}" ] && COMPREPLY[i]+=/
+                        COMPREPLY[i]=$prefix${COMPREPLY[i]}
+                    done
+                    compopt -o nospace 2>/dev/null
+                fi
+                return
+            fi
             ;;
         --base | --order | --item | --after-night-switches | --seed | -n | --id | --name | --descr | --items | --options)
             return

@@ -175,6 +175,18 @@ void HtmlSeeds(Seeds& seeds, const std::vector<Sample>& samples) {
         seeds.Add("html", std::string(1, '\0') + Utf16Bytes(page));
         if (EncodeCp1251(page)) seeds.Add("html", std::string(1, '\1') + Cp1251(page));
     }
+    // Markup nested far deeper than the page view hands to the toolkit, in code page 1251 alone.
+    const std::u16string nestings[][2] = {{u"<table><tr><td>", u"</td></tr></table>"},
+                                          {u"<b>", u"</b>"},
+                                          {u"<div>", u"</div>"},
+                                          {u"<ul>", u"</ul>"}};
+    for (const auto& [open, close] : nestings) {
+        std::u16string item;
+        for (int i = 0; i < 6000; ++i) item += open;
+        item += u"x";
+        for (int i = 0; i < 6000; ++i) item += close;
+        seeds.Add("html", std::string(1, '\1') + Cp1251(HtmlPage(program, item)));
+    }
 }
 
 void ReaderSeeds(Seeds& seeds, const std::vector<Sample>& samples) {

@@ -4,8 +4,8 @@
 # reader).
 # Each run starts from its seeds and the corpus it grew before (build-fuzz/fuzz/corpus/); an
 # input that fails is written to build-fuzz/fuzz/artifacts/. Exits 1 when any target failed.
-# SECONDS 0 only replays the seeds and the corpus: CI's check that every target builds and
-# passes what it has.
+# SECONDS 0 only replays the seeds and the corpus: a check that every target builds and passes
+# what it has. CI runs each target for 30 seconds.
 set -eu
 if [ $# -lt 1 ]; then
     echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2

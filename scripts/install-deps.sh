@@ -21,6 +21,7 @@ build_packages="
     libdeflate-dev
     libxml2-dev
     libzip-dev
+    libcairo2-dev
     qt6-base-dev
     libqt6opengl6-dev
     qt6-webengine-dev
@@ -37,6 +38,7 @@ test_packages="
     groff-base
     mandoc
     epubcheck
+    default-jdk-headless
     libxml2-utils
     fortune-mod
 "
@@ -52,6 +54,12 @@ package_packages="
     debhelper
     lintian
 "
+
+# Reading aloud: Qt TextToSpeech builds it; speech-dispatcher with espeak-ng's Russian voice and
+# Qt's engine for it speak, and sox checks the test's recording of the speech.
+build_packages="$build_packages qt6-speech-dev"
+run_packages="$run_packages qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng"
+test_packages="$test_packages sox"
 
 wanted=""
 for need in "${@:-build test format clang package}"; do

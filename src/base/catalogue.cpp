@@ -54,6 +54,14 @@ void AppendNewIds(BaseCatalogue& catalogue, BaseCatalogue&& more) {
 }  // namespace
 
 BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
+    BaseCatalogue catalogue = CatalogueOfExecutable(exe);
+    if (catalogue.OwnFile) return catalogue;
+    for (const std::filesystem::path& folder : DataBasesFolders())
+        AppendNewIds(catalogue, CatalogueFromFolder(folder));
+    return catalogue;
+}
+
+BaseCatalogue CatalogueOfExecutable(const std::filesystem::path& exe) {
     const std::int32_t imageEnd = FindImageEnd(exe);
     FileReader file(exe);
     if (file.Size() > std::int64_t{imageEnd} + kMinAppendedBytes) {
@@ -64,11 +72,7 @@ BaseCatalogue BuildCatalogue(const std::filesystem::path& exe) {
         }
         return catalogue;
     }
-    BaseCatalogue catalogue =
-        CatalogueFromFolder(exe.has_parent_path() ? exe.parent_path() : std::filesystem::path("."));
-    for (const std::filesystem::path& folder : DataBasesFolders())
-        AppendNewIds(catalogue, CatalogueFromFolder(folder));
-    return catalogue;
+    return CatalogueFromFolder(exe.has_parent_path() ? exe.parent_path() : std::filesystem::path("."));
 }
 
 BaseCatalogue CatalogueFromFolder(const std::filesystem::path& folder) {

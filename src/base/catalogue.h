@@ -50,6 +50,10 @@ inline constexpr std::int64_t kMinAppendedBytes = 2048;
 // listed from.
 BaseCatalogue BuildCatalogue(const std::filesystem::path& exe);
 
+// The bases of the executable at exe alone: its appended chain, else the base files of its
+// folder; no data folder is read.
+BaseCatalogue CatalogueOfExecutable(const std::filesystem::path& exe);
+
 // The first record of every *.trv file of folder (extension in any ASCII case, files only),
 // in byte order of the names.
 BaseCatalogue CatalogueFromFolder(const std::filesystem::path& folder);

@@ -24,6 +24,7 @@ struct BookPart {
     // Where the items differ in form, as favourites from bases of different options do: the form
     // of each item. Empty when every item has the form Html and Heading give.
     std::vector<ItemForm> ItemForms = {};
+    std::string AboutHtml = {};  // the base's longer text about its source, an HTML fragment; may be empty
 
     ItemForm FormOf(std::size_t item) const {
         return item < ItemForms.size() ? ItemForms[item] : ItemForm{Html, Heading};
@@ -34,6 +35,10 @@ struct Book {
     std::string Title;
     std::string Date;  // from a base header, "13.12.2026" style or empty; never the clock
     std::vector<BookPart> Parts;
+    std::string Author = {};  // empty: the books name the folk as the author
+    // What sets this book apart from others of the same bases and title, such as a filter's
+    // name: it gives the book an identifier of its own.
+    std::string Edition = {};
 };
 
 }  // namespace tarvik

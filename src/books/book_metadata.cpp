@@ -10,6 +10,7 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view kUntitled = "Без названия";
+constexpr std::string_view kFolk = "Народное творчество";
 
 std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -79,6 +80,10 @@ std::string BookIdentifier(const Book& book) {
     // The field ends keep ("ab", "c") and ("a", "bc") apart.
     std::string key = book.Title;
     key += '\0';
+    if (!book.Edition.empty()) {
+        key += book.Edition;
+        key += '\0';
+    }
     for (const BookPart& part : book.Parts) {
         key += part.Id;
         key += '\0';
@@ -113,6 +118,28 @@ std::string PartTitle(const BookPart& part) {
 std::string BookTitle(const Book& book) {
     const std::string title = XmlSafeText(Trim(book.Title));
     return title.empty() ? std::string(kUntitled) : title;
+}
+
+std::string BookAuthor(const Book& book) {
+    const std::string author = XmlSafeText(Trim(book.Author));
+    return author.empty() ? std::string(kFolk) : author;
+}
+
+std::size_t BookItemCount(const Book& book) {
+    std::size_t count = 0;
+    for (const BookPart& part : book.Parts) count += part.Items.size();
+    return count;
+}
+
+std::string TextCount(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    std::string_view noun = "текстов";
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1) noun = "текст";
+        if (last >= 2 && last <= 4) noun = "текста";
+    }
+    return std::to_string(count) + " " + std::string(noun);
 }
 
 }  // namespace tarvik

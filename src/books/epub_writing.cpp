@@ -1,16 +1,16 @@
 #include "books/epub_writing.h"
 
-#include <zip.h>
-
-#include <memory>
-#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "books/book_metadata.h"
+#include "books/cover_drawing.h"
 #include "books/item_content.h"
+#include "books/text_lines.h"
 #include "books/xhtml_cleaning.h"
 #include "books/xml_text.h"
+#include "books/zip_writing.h"
 
 namespace tarvik {
 namespace {
@@ -27,23 +27,35 @@ constexpr std::string_view kContainer =
     "</container>\n";
 
 constexpr std::string_view kStyleSheet =
-    "h1, h2, .title, .date { text-align: center; }\n"
+    "h1, h2, .title, .author, .count, .date, .cover { text-align: center; }\n"
+    "h1, h2 { break-after: avoid; page-break-after: avoid; }\n"
     "h2 { font-size: 1.1em; margin: 0 0 0.5em 0; }\n"
     ".description { margin-bottom: 1.5em; }\n"
-    ".item { border-top: 1px solid #999; padding-top: 0.6em; margin-bottom: 1.2em; }\n"
-    "p { margin: 0.3em 0; }\n";
+    ".item { border-top: 1px solid #999; padding-top: 0.6em; margin-bottom: 1.2em; "
+    "break-inside: avoid; page-break-inside: avoid; }\n"
+    "p { margin: 0.3em 0; }\n"
+    "table { border-collapse: collapse; margin: 0.5em 0; }\n"
+    "td, th { border: 1px solid #777; padding: 0.2em 0.4em; vertical-align: top; }\n"
+    ".cover { margin: 0; padding: 0; }\n"
+    ".cover img { max-width: 100%; max-height: 100%; }\n";
 
-struct ZipEntry {
-    std::string Name;
-    std::string Bytes;
+constexpr std::string_view kCoverImage = "cover.png";
+
+// An item of the contents under its part: a heading and where it stands.
+struct ContentsEntry {
+    std::string Title;   // plain text
+    std::string Target;  // "part-2-3.xhtml#t2-750"
 };
 
-// One XHTML file of a part: its items first to last, counted from 1.
+// One XHTML file of a part.
 struct PartFile {
     std::string Name;  // "part-2-3.xhtml": part 2, its third file
-    std::size_t FirstItem = 0;
-    std::size_t LastItem = 0;
     std::string Body;
+};
+
+struct SplitPart {
+    std::vector<PartFile> Files;
+    std::vector<ContentsEntry> Headings;  // the items' headings, in order
 };
 
 std::string Escaped(std::string_view text) {
@@ -52,7 +64,7 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
-std::string XhtmlDocument(std::string_view title, std::string_view body) {
+std::string XhtmlDocument(std::string_view title, std::string_view body, std::string_view bodyClass = {}) {
     std::string document =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE html>\n"
@@ -60,19 +72,28 @@ std::string XhtmlDocument(std::string_view title, std::string_view body) {
         "xml:lang=\"ru\" lang=\"ru\">\n"
         "<head>\n<title>";
     AppendEscaped(document, title);
-    document +=
-        "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>\n</head>\n"
-        "<body>\n";
+    document += "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>\n</head>\n<body";
+    if (!bodyClass.empty()) document += " class=\"" + std::string(bodyClass) + "\"";
+    document += ">\n";
     document += body;
     document += "</body>\n</html>\n";
     return document;
 }
 
-std::string ItemXhtml(ItemForm form, std::string_view item) {
-    const ItemContent content = ReadItem(item, form.Html, form.Heading);
+std::string HeadingText(const HtmlNodes& heading) {
+    std::string text;
+    for (const TextLine& line : SplitIntoLines(heading)) {
+        if (!text.empty()) text += ' ';
+        text += LineText(line);
+    }
+    return text;
+}
+
+// An item; id names its heading, if it shows one, for the contents.
+std::string ItemXhtml(const ItemContent& content, const std::string& id) {
     std::string xhtml = "<div class=\"item\">";
     if (!content.Heading.empty()) {
-        xhtml += "<h2>";
+        xhtml += "<h2 id=\"" + id + "\">";
         AppendXhtml(xhtml, content.Heading);
         xhtml += "</h2>";
     }
@@ -81,63 +102,126 @@ std::string ItemXhtml(ItemForm form, std::string_view item) {
     return xhtml;
 }
 
-std::vector<PartFile> SplitPart(const BookPart& part, std::size_t partNumber) {
-    std::vector<PartFile> files(1);
-    PartFile* file = &files.back();
+SplitPart Split(const BookPart& part, std::size_t partNumber) {
+    SplitPart split;
+    split.Files.resize(1);
+    PartFile* file = &split.Files.back();
     file->Body = "<h1>" + Escaped(PartTitle(part)) + "</h1>\n<div class=\"description\">";
     AppendXhtml(file->Body, ReadDescription(part));
     file->Body += "</div>\n";
+    const auto fileName = [&](std::size_t fileNumber) {
+        std::string name = "part-" + std::to_string(partNumber);
+        if (fileNumber > 1) name += "-" + std::to_string(fileNumber);
+        return name + ".xhtml";
+    };
+    file->Name = fileName(1);
+    std::size_t itemsInFile = 0;
     for (std::size_t i = 0; i < part.Items.size(); ++i) {
-        const std::size_t itemsInFile = file->LastItem - file->FirstItem + (file->FirstItem > 0 ? 1 : 0);
         if (itemsInFile >= kItemsPerFile || (itemsInFile > 0 && file->Body.size() >= kBytesPerFile)) {
-            files.emplace_back();
-            file = &files.back();
+            split.Files.emplace_back();
+            file = &split.Files.back();
+            file->Name = fileName(split.Files.size());
+            itemsInFile = 0;
         }
-        if (file->FirstItem == 0) file->FirstItem = i + 1;
-        file->LastItem = i + 1;
-        file->Body += ItemXhtml(part.FormOf(i), part.Items[i]);
+        ++itemsInFile;
+        const ItemForm form = part.FormOf(i);
+        const ItemContent content = ReadItem(part.Items[i], form.Html, form.Heading);
+        const std::string id = "t" + std::to_string(partNumber) + "-" + std::to_string(i + 1);
+        if (!content.Heading.empty())
+            split.Headings.push_back({HeadingText(content.Heading), file->Name + "#" + id});
+        file->Body += ItemXhtml(content, id);
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].Name = "part-" + std::to_string(partNumber);
-        if (i > 0) files[i].Name += "-" + std::to_string(i + 1);
-        files[i].Name += ".xhtml";
-    }
-    return files;
+    return split;
 }
 
 std::string ManifestId(std::string_view fileName) {
     return std::string(fileName.substr(0, fileName.rfind('.')));
 }
 
-std::string ItemRange(const PartFile& file) {
-    return std::to_string(file.FirstItem) + "\u2013" + std::to_string(file.LastItem);
+// Where the book's reading starts: its first part, or the title page of a book of none.
+std::string BodyStart(const std::vector<SplitPart>& parts) {
+    return parts.empty() ? "title.xhtml" : parts.front().Files.front().Name;
 }
 
-std::string NavDocument(const Book& book, const std::vector<std::vector<PartFile>>& parts) {
+std::string NavDocument(const Book& book, const std::vector<SplitPart>& parts) {
     std::string body = "<nav epub:type=\"toc\" id=\"toc\">\n<h1>Содержание</h1>\n<ol>\n";
     if (parts.empty()) body += "<li><a href=\"title.xhtml\">" + Escaped(BookTitle(book)) + "</a></li>\n";
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::vector<PartFile>& files = parts[i];
-        body += "<li><a href=\"" + files[0].Name + "\">" + Escaped(PartTitle(book.Parts[i])) + "</a>";
-        if (files.size() > 1) {
+        body += "<li><a href=\"" + parts[i].Files.front().Name + "\">" + Escaped(PartTitle(book.Parts[i])) +
+                "</a>";
+        if (!parts[i].Headings.empty()) {
             body += "\n<ol>\n";
-            for (const PartFile& file : files)
-                body += "<li><a href=\"" + file.Name + "\">" + ItemRange(file) + "</a></li>\n";
+            for (const ContentsEntry& entry : parts[i].Headings)
+                body += "<li><a href=\"" + entry.Target + "\">" + Escaped(entry.Title) + "</a></li>\n";
             body += "</ol>\n";
         }
         body += "</li>\n";
     }
     body += "</ol>\n</nav>\n";
+    body +=
+        "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n<h1>Ориентиры</h1>\n<ol>\n"
+        "<li><a epub:type=\"cover\" href=\"cover.xhtml\">Обложка</a></li>\n"
+        "<li><a epub:type=\"titlepage\" href=\"title.xhtml\">Титульный лист</a></li>\n"
+        "<li><a epub:type=\"toc\" href=\"nav.xhtml#toc\">Содержание</a></li>\n"
+        "<li><a epub:type=\"bodymatter\" href=\"" +
+        BodyStart(parts) + "\">Тексты</a></li>\n</ol>\n</nav>\n";
     return XhtmlDocument("Содержание", body);
 }
 
+// The contents again as an NCX, for reading systems of EPUB 2.
+std::string Ncx(const Book& book, const std::vector<SplitPart>& parts) {
+    std::size_t order = 0;
+    const auto navPoint = [&order](const std::string& label, const std::string& target) {
+        ++order;
+        return "<navPoint id=\"n" + std::to_string(order) + "\" playOrder=\"" + std::to_string(order) +
+               "\"><navLabel><text>" + Escaped(label) + "</text></navLabel><content src=\"" + target + "\"/>";
+    };
+    std::string map;
+    bool deep = false;
+    if (parts.empty()) map += navPoint(BookTitle(book), "title.xhtml") + "</navPoint>\n";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        map += navPoint(PartTitle(book.Parts[i]), parts[i].Files.front().Name) + "\n";
+        for (const ContentsEntry& entry : parts[i].Headings)
+            map += navPoint(entry.Title, entry.Target) + "</navPoint>\n";
+        deep = deep || !parts[i].Headings.empty();
+        map += "</navPoint>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"ru\">\n"
+           "<head>\n<meta name=\"dtb:uid\" content=\"" +
+           BookIdentifier(book) + "\"/>\n<meta name=\"dtb:depth\" content=\"" + (deep ? "2" : "1") +
+           "\"/>\n<meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
+           "<meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n</head>\n<docTitle><text>" +
+           Escaped(BookTitle(book)) + "</text></docTitle>\n<docAuthor><text>" + Escaped(BookAuthor(book)) +
+           "</text></docAuthor>\n<navMap>\n" + map + "</navMap>\n</ncx>\n";
+}
+
 std::string TitlePage(const Book& book) {
-    std::string body = "<h1 class=\"title\">" + Escaped(BookTitle(book)) + "</h1>\n";
+    std::string body = "<p class=\"author\">" + Escaped(BookAuthor(book)) + "</p>\n<h1 class=\"title\">" +
+                       Escaped(BookTitle(book)) + "</h1>\n<p class=\"count\">" +
+                       Escaped(TextCount(BookItemCount(book))) + "</p>\n";
     if (ParseBookDate(book.Date)) body += "<p class=\"date\">" + Escaped(XmlSafeText(book.Date)) + "</p>\n";
     return XhtmlDocument(BookTitle(book), body);
 }
 
-std::string Package(const Book& book, const std::vector<std::vector<PartFile>>& parts) {
+std::string CoverPage(const Book& book) {
+    return XhtmlDocument("Обложка",
+                         "<div class=\"cover\"><img src=\"" + std::string(kCoverImage) + "\" alt=\"" +
+                             Escaped(BookTitle(book)) + "\"/></div>\n",
+                         "cover");
+}
+
+// The description as plain text, its lines on lines of their own.
+std::string DescriptionText(const Book& book) {
+    std::string text;
+    for (const TextLine& line : BookDescription(book)) {
+        if (!text.empty()) text += '\n';
+        text += LineText(line);
+    }
+    return text;
+}
+
+std::string Package(const Book& book, const std::vector<SplitPart>& parts) {
     const BookDate date = BookDateOrDefault(book);
     std::string opf =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -146,107 +230,71 @@ std::string Package(const Book& book, const std::vector<std::vector<PartFile>>& 
         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
         "<dc:identifier id=\"book-id\">" +
         BookIdentifier(book) + "</dc:identifier>\n<dc:title>" + Escaped(BookTitle(book)) +
-        "</dc:title>\n<dc:language>ru</dc:language>\n";
+        "</dc:title>\n<dc:creator id=\"author\">" + Escaped(BookAuthor(book)) +
+        "</dc:creator>\n<meta refines=\"#author\" property=\"role\" scheme=\"marc:relators\">aut</meta>\n"
+        "<dc:language>ru</dc:language>\n<dc:subject>" +
+        std::string(kBookSubject) + "</dc:subject>\n";
+    const std::string description = DescriptionText(book);
+    if (!description.empty()) opf += "<dc:description>" + Escaped(description) + "</dc:description>\n";
     if (ParseBookDate(book.Date)) opf += "<dc:date>" + IsoDate(date) + "</dc:date>\n";
     opf += "<meta property=\"dcterms:modified\">" + IsoDate(date) + "T00:00:00Z</meta>\n";
+    // Readers of EPUB 2 find the cover by this.
+    opf += "<meta name=\"cover\" content=\"cover-image\"/>\n";
     opf +=
         "</metadata>\n<manifest>\n"
+        "<item id=\"cover\" href=\"cover.xhtml\" media-type=\"application/xhtml+xml\"/>\n"
+        "<item id=\"cover-image\" href=\"cover.png\" media-type=\"image/png\" properties=\"cover-image\"/>\n"
         "<item id=\"title\" href=\"title.xhtml\" media-type=\"application/xhtml+xml\"/>\n"
         "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n"
+        "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n"
         "<item id=\"style\" href=\"style.css\" media-type=\"text/css\"/>\n";
-    for (const std::vector<PartFile>& files : parts) {
-        for (const PartFile& file : files) {
+    for (const SplitPart& part : parts) {
+        for (const PartFile& file : part.Files) {
             opf += "<item id=\"" + ManifestId(file.Name) + "\" href=\"" + file.Name +
                    "\" media-type=\"application/xhtml+xml\"/>\n";
         }
     }
-    opf += "</manifest>\n<spine>\n<itemref idref=\"title\"/>\n<itemref idref=\"nav\"/>\n";
-    for (const std::vector<PartFile>& files : parts)
-        for (const PartFile& file : files) opf += "<itemref idref=\"" + ManifestId(file.Name) + "\"/>\n";
-    opf += "</spine>\n</package>\n";
+    opf +=
+        "</manifest>\n<spine toc=\"ncx\">\n<itemref idref=\"cover\"/>\n"
+        "<itemref idref=\"title\"/>\n<itemref idref=\"nav\"/>\n";
+    for (const SplitPart& part : parts)
+        for (const PartFile& file : part.Files) opf += "<itemref idref=\"" + ManifestId(file.Name) + "\"/>\n";
+    opf +=
+        "</spine>\n<guide>\n<reference type=\"cover\" title=\"Обложка\" href=\"cover.xhtml\"/>\n"
+        "<reference type=\"toc\" title=\"Содержание\" href=\"nav.xhtml\"/>\n"
+        "<reference type=\"text\" title=\"Тексты\" href=\"" +
+        BodyStart(parts) + "\"/>\n</guide>\n</package>\n";
     return opf;
-}
-
-struct SourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-
-// The archive of entries in memory, the first stored and the rest deflated, each stamped with
-// date at midnight.
-std::optional<std::string> Zip(const std::vector<ZipEntry>& entries, const BookDate& date) {
-    const auto dosDate = static_cast<zip_uint16_t>(((date.Year - 1980) << 9) | (date.Month << 5) | date.Day);
-    constexpr zip_uint16_t kDosTime = 0;
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFree> source(zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
-    if (source == nullptr) return std::nullopt;
-    zip_error_init(&error);
-    zip_t* archive = zip_open_from_source(source.get(), ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (archive == nullptr) return std::nullopt;
-    // The archive frees its source when it closes; the bytes are read from it after that.
-    zip_source_keep(source.get());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        // The entries' bytes outlive the archive, so libzip reads them in place.
-        zip_source_t* data = zip_source_buffer(archive, entries[i].Bytes.data(), entries[i].Bytes.size(), 0);
-        const zip_int64_t index =
-            data == nullptr ? -1 : zip_file_add(archive, entries[i].Name.c_str(), data, 0);
-        if (index < 0) {
-            if (data != nullptr) zip_source_free(data);
-            zip_discard(archive);
-            return std::nullopt;
-        }
-        const auto entry = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, entry, i == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0 ||
-            zip_file_set_dostime(archive, entry, kDosTime, dosDate, 0) != 0) {
-            zip_discard(archive);
-            return std::nullopt;
-        }
-    }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        return std::nullopt;
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_open(source.get()) != 0) return std::nullopt;
-    std::string bytes;
-    if (zip_source_stat(source.get(), &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
-        bytes.resize(stat.size);
-        const zip_int64_t read = zip_source_read(source.get(), bytes.data(), stat.size);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) bytes.clear();
-    }
-    zip_source_close(source.get());
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace
 
 std::string WriteEpub(const Book& book) {
-    std::vector<std::vector<PartFile>> parts;
+    std::vector<SplitPart> parts;
     parts.reserve(book.Parts.size());
-    for (std::size_t i = 0; i < book.Parts.size(); ++i) parts.push_back(SplitPart(book.Parts[i], i + 1));
+    for (std::size_t i = 0; i < book.Parts.size(); ++i) parts.push_back(Split(book.Parts[i], i + 1));
 
     std::vector<ZipEntry> entries;
     // The mimetype first and stored: readers identify the file by its first bytes.
     entries.push_back({"mimetype", "application/epub+zip"});
     entries.push_back({"META-INF/container.xml", std::string(kContainer)});
     entries.push_back({"EPUB/package.opf", Package(book, parts)});
+    entries.push_back({"EPUB/cover.xhtml", CoverPage(book)});
+    entries.push_back({"EPUB/" + std::string(kCoverImage), DrawCover(book)});
     entries.push_back({"EPUB/title.xhtml", TitlePage(book)});
     entries.push_back({"EPUB/nav.xhtml", NavDocument(book, parts)});
+    entries.push_back({"EPUB/toc.ncx", Ncx(book, parts)});
     entries.push_back({"EPUB/style.css", std::string(kStyleSheet)});
+    if (entries[4].Bytes.empty()) return {};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string title = PartTitle(book.Parts[i]);
-        for (PartFile& file : parts[i]) {
-            const std::string fileTitle = parts[i].size() > 1 ? title + ", " + ItemRange(file) : title;
-            entries.push_back({"EPUB/" + file.Name, XhtmlDocument(fileTitle, file.Body)});
+        for (PartFile& file : parts[i].Files) {
+            entries.push_back({"EPUB/" + file.Name, XhtmlDocument(title, file.Body)});
             file.Body.clear();
             file.Body.shrink_to_fit();
         }
     }
-    return Zip(entries, BookDateOrDefault(book)).value_or(std::string());
+    return ZipArchive(std::move(entries), BookDateOrDefault(book)).value_or(std::string());
 }
 
 }  // namespace tarvik

@@ -1,9 +1,12 @@
 #include "books/fb2_writing.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "books/base64.h"
 #include "books/book_metadata.h"
+#include "books/cover_drawing.h"
 #include "books/item_content.h"
 #include "books/text_lines.h"
 #include "books/xml_text.h"
@@ -12,6 +15,7 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view kMaker = "<author><nickname>Тарвик</nickname></author>\n";
+constexpr std::string_view kCoverId = "cover.png";
 
 void AppendRuns(std::string& out, const TextLine& line) {
     for (const TextRun& run : line.Runs) {
@@ -23,23 +27,106 @@ void AppendRuns(std::string& out, const TextLine& line) {
     }
 }
 
-// Appends lines as a section's content; false when there were none.
-bool AppendLines(std::string& out, const std::vector<TextLine>& lines) {
+void AppendElement(std::string& out, std::string_view element, const TextLine& line) {
+    out += '<';
+    out += element;
+    out += '>';
+    AppendRuns(out, line);
+    out += "</";
+    out += element;
+    out += ">\n";
+}
+
+// Appends lines as paragraphs; where subtitles are not allowed, a heading's line is a paragraph
+// in bold.
+void AppendLines(std::string& out, const std::vector<TextLine>& lines, bool subtitles = true) {
     for (const TextLine& line : lines) {
         if (line.Runs.empty()) {
             out += "<empty-line/>\n";
-            continue;
+        } else if (line.Subtitle && subtitles) {
+            AppendElement(out, "subtitle", line);
+        } else if (line.Subtitle) {
+            out += "<p><strong>";
+            AppendEscaped(out, LineText(line));
+            out += "</strong></p>\n";
+        } else {
+            AppendElement(out, "p", line);
         }
-        const char* element = line.Subtitle ? "subtitle" : "p";
-        out += '<';
-        out += element;
-        out += '>';
-        AppendRuns(out, line);
-        out += "</";
-        out += element;
-        out += ">\n";
     }
-    return !lines.empty();
+}
+
+bool HasTable(const HtmlNodes& nodes) {
+    return std::any_of(nodes.begin(), nodes.end(), [](const HtmlNode& node) {
+        return node.Name == "table" ||
+               ((node.Name == "div" || node.Name == "blockquote") && HasTable(node.Children));
+    });
+}
+
+// A table's cells hold one paragraph each: their lines go on one line.
+void AppendTable(std::string& out, const HtmlNode& table) {
+    out += "<table>\n";
+    for (const HtmlNode& row : table.Children) {
+        out += "<tr>";
+        for (const HtmlNode& cell : row.Children) {
+            TextLine joined;
+            for (TextLine& line : SplitIntoLines(cell.Children)) {
+                if (line.Runs.empty()) continue;
+                if (!joined.Runs.empty()) joined.Runs.push_back(TextRun{" ", false, false});
+                for (TextRun& run : line.Runs) joined.Runs.push_back(std::move(run));
+            }
+            out += "<td>";
+            AppendRuns(out, joined);
+            out += "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</table>\n";
+}
+
+// Flow content with tables at its top or inside its divisions: lines and tables in their order.
+void AppendFlowWithTables(std::string& out, const HtmlNodes& nodes) {
+    HtmlNodes run;
+    const auto flush = [&] {
+        AppendLines(out, SplitIntoLines(run));
+        run.clear();
+    };
+    for (const HtmlNode& node : nodes) {
+        if (node.Name == "table") {
+            flush();
+            AppendTable(out, node);
+        } else if ((node.Name == "div" || node.Name == "blockquote") && HasTable(node.Children)) {
+            flush();
+            AppendFlowWithTables(out, node.Children);
+        } else {
+            run.push_back(node);
+        }
+    }
+    flush();
+}
+
+// Appends an item's body as section content; false when it shows nothing. Its last line is
+// the item's author when it reads as one: the item is then a quotation with its author.
+bool AppendBody(std::string& out, const HtmlNodes& body) {
+    if (HasTable(body)) {
+        const std::size_t size = out.size();
+        AppendFlowWithTables(out, body);
+        return out.size() > size;
+    }
+    std::vector<TextLine> lines = SplitIntoLines(body);
+    if (lines.empty()) return false;
+    if (!EndsWithAttribution(lines)) {
+        AppendLines(out, lines);
+        return true;
+    }
+    const TextLine author = std::move(lines.back());
+    lines.pop_back();
+    while (!lines.empty() && lines.back().Runs.empty()) lines.pop_back();
+    out += "<cite>\n";
+    AppendLines(out, lines, false);
+    out += "<text-author>";
+    AppendEscaped(out, LineText(author));
+    out += "</text-author>\n</cite>\n";
+    return true;
 }
 
 // A title of plain text.
@@ -49,30 +136,69 @@ void AppendTitle(std::string& out, std::string_view text) {
     out += "</p></title>\n";
 }
 
-void AppendItem(std::string& out, ItemForm form, std::string_view item) {
-    const ItemContent content = ReadItem(item, form.Html, form.Heading);
-    out += "<section>\n";
-    if (!content.Heading.empty()) {
-        // The heading is one line of phrasing content.
-        out += "<title><p>";
-        for (const TextLine& line : SplitIntoLines(content.Heading)) AppendRuns(out, line);
+// An item of a part whose items have headings: a section titled with its heading, or when it
+// shows none, with its first line.
+void AppendHeadedItem(std::string& out, ItemContent content) {
+    std::vector<TextLine> heading = SplitIntoLines(content.Heading);
+    if (heading.empty() && !HasTable(content.Body)) {
+        std::vector<TextLine> lines = SplitIntoLines(content.Body);
+        if (lines.empty()) return;
+        heading.push_back(std::move(lines.front()));
+        lines.erase(lines.begin());
+        while (!lines.empty() && lines.front().Runs.empty()) lines.erase(lines.begin());
+        out += "<section>\n<title><p>";
+        AppendRuns(out, heading.front());
         out += "</p></title>\n";
+        if (lines.empty()) {
+            out += "<empty-line/>\n";
+        } else {
+            AppendLines(out, lines);
+        }
+        out += "</section>\n";
+        return;
     }
+    out += "<section>\n<title><p>";
+    for (const TextLine& line : heading) AppendRuns(out, line);
+    if (heading.empty()) out += "* * *";
+    out += "</p></title>\n";
     // A section holds at least one paragraph or empty line.
-    if (!AppendLines(out, SplitIntoLines(content.Body))) out += "<empty-line/>\n";
+    if (!AppendBody(out, content.Body)) out += "<empty-line/>\n";
     out += "</section>\n";
 }
 
+bool HasHeadings(const BookPart& part) {
+    if (part.Heading && part.ItemForms.empty()) return true;
+    return std::any_of(part.ItemForms.begin(), part.ItemForms.end(),
+                       [](ItemForm form) { return form.Heading; });
+}
+
+// One section a part: its title, its description as its annotation, then its items, one
+// after another set apart by "* * *", or as sections of their own where they have headings.
 void AppendPart(std::string& out, const BookPart& part) {
     out += "<section>\n";
     AppendTitle(out, PartTitle(part));
-    std::string description;
-    if (AppendLines(description, SplitIntoLines(ReadDescription(part)))) {
-        out += "<section>\n" + description + "</section>\n";
-    } else if (part.Items.empty()) {
-        out += "<empty-line/>\n";
+    const std::vector<TextLine> description = SplitIntoLines(ReadDescription(part));
+    if (!description.empty()) {
+        out += "<annotation>\n";
+        AppendLines(out, description, false);
+        out += "</annotation>\n";
     }
-    for (std::size_t i = 0; i < part.Items.size(); ++i) AppendItem(out, part.FormOf(i), part.Items[i]);
+    const std::size_t start = out.size();
+    if (HasHeadings(part)) {
+        for (std::size_t i = 0; i < part.Items.size(); ++i) {
+            const ItemForm form = part.FormOf(i);
+            AppendHeadedItem(out, ReadItem(part.Items[i], form.Html, form.Heading));
+        }
+    } else {
+        for (std::size_t i = 0; i < part.Items.size(); ++i) {
+            const ItemForm form = part.FormOf(i);
+            const std::size_t before = out.size();
+            if (before > start) out += "<subtitle>* * *</subtitle>\n";
+            if (!AppendBody(out, ReadItem(part.Items[i], form.Html, false).Body)) out.resize(before);
+        }
+    }
+    // A section holds at least one paragraph or empty line.
+    if (out.size() == start) out += "<empty-line/>\n";
     out += "</section>\n";
 }
 
@@ -85,16 +211,27 @@ std::string WriteFb2(const Book& book) {
         AppendEscaped(date, XmlSafeText(book.Date));
         date += "</date>\n";
     }
+    const std::string cover = DrawCover(book);
     std::string fb2 =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
         "xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
-        "<description>\n<title-info>\n<genre>humor_anecdote</genre>\n";
-    fb2 += kMaker;
-    fb2 += "<book-title>";
+        "<description>\n<title-info>\n<genre>humor_anecdote</genre>\n<author><nickname>";
+    AppendEscaped(fb2, BookAuthor(book));
+    fb2 += "</nickname></author>\n<book-title>";
     AppendEscaped(fb2, BookTitle(book));
     fb2 += "</book-title>\n";
+    const std::vector<TextLine> description = BookDescription(book);
+    if (!description.empty()) {
+        fb2 += "<annotation>\n";
+        AppendLines(fb2, description, false);
+        fb2 += "</annotation>\n";
+    }
+    fb2 += "<keywords>";
+    fb2 += kBookSubject;
+    fb2 += "</keywords>\n";
     fb2 += date;
+    if (!cover.empty()) fb2 += "<coverpage><image l:href=\"#" + std::string(kCoverId) + "\"/></coverpage>\n";
     fb2 += "<lang>ru</lang>\n</title-info>\n<document-info>\n";
     fb2 += kMaker;
     fb2 += "<program-used>Тарвик</program-used>\n";
@@ -102,11 +239,19 @@ std::string WriteFb2(const Book& book) {
     fb2 += date.empty() ? "<date/>\n" : date;
     fb2 += "<id>" + BookIdentifier(book).substr(std::string_view("urn:uuid:").size()) + "</id>\n";
     fb2 += "<version>1.0</version>\n</document-info>\n</description>\n<body>\n";
-    AppendTitle(fb2, BookTitle(book));
+    // The book's title heads the body, unless its one part has the same.
+    if (book.Parts.size() != 1 || PartTitle(book.Parts[0]) != BookTitle(book))
+        AppendTitle(fb2, BookTitle(book));
     for (const BookPart& part : book.Parts) AppendPart(fb2, part);
     // A body holds at least one section.
     if (book.Parts.empty()) fb2 += "<section>\n<empty-line/>\n</section>\n";
-    fb2 += "</body>\n</FictionBook>\n";
+    fb2 += "</body>\n";
+    if (!cover.empty()) {
+        fb2 += "<binary id=\"" + std::string(kCoverId) + "\" content-type=\"image/png\">";
+        AppendBase64(fb2, cover);
+        fb2 += "</binary>\n";
+    }
+    fb2 += "</FictionBook>\n";
     return fb2;
 }
 

@@ -121,7 +121,7 @@ constexpr ElementRule kRules[] = {
     {"td", Action::Keep, "td"},
     {"template", Action::Drop, ""},
     {"textarea", Action::Drop, ""},
-    {"th", Action::Keep, "td"},
+    {"th", Action::Keep, "th"},
     {"title", Action::Drop, ""},
     {"tr", Action::Keep, "tr"},
     {"track", Action::Unwrap, ""},
@@ -213,6 +213,14 @@ std::string StyleOf(xmlNode* node, std::string_view name) {
     return style;
 }
 
+std::string ImageText(xmlNode* node) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("alt"));
+    if (value == nullptr) return {};
+    std::string text = XmlSafeText(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
 void AppendText(HtmlNodes& out, std::string_view text) {
     if (text.empty()) return;
     if (!out.empty() && out.back().Name.empty()) {
@@ -250,6 +258,11 @@ HtmlNodes ConvertTree(xmlNode* first) {
         const ElementRule* rule = FindRule(name);
         const Action action = rule == nullptr ? Action::Unwrap : rule->What;
         if (action == Action::Drop) continue;
+        if (name == "img") {
+            // An image's words stand in for it, as a browser shows them when it loads no image.
+            AppendText(out, ImageText(node));
+            continue;
+        }
         std::string style = action == Action::Keep ? StyleOf(node, name) : std::string();
         const bool bareSpan = action == Action::Keep && rule->To == "span" && style.empty();
         if (action == Action::Unwrap || bareSpan || depth >= kMaxDepth) {
@@ -275,9 +288,11 @@ bool IsPhrasingBlock(const HtmlNode& node) {
     return node.Name == "p" || node.Name == "pre" || IsHeadingName(node.Name);
 }
 
+bool IsCell(const HtmlNode& node) { return node.Name == "td" || node.Name == "th"; }
+
 // Blocks whose content is any flow.
 bool IsFlowBlock(const HtmlNode& node) {
-    return node.Name == "div" || node.Name == "blockquote" || node.Name == "li" || node.Name == "td";
+    return node.Name == "div" || node.Name == "blockquote" || node.Name == "li" || IsCell(node);
 }
 
 HtmlNode Shell(const HtmlNode& element, HtmlNodes children) {
@@ -368,7 +383,7 @@ HtmlNodes NormalizeRow(HtmlNodes children) {
         loose.clear();
     };
     for (HtmlNode& child : children) {
-        if (child.Name == "td") {
+        if (IsCell(child)) {
             flush();
             child.Children = NormalizeFlow(std::move(child.Children));
             cells.push_back(std::move(child));
@@ -423,7 +438,7 @@ void AppendFlow(HtmlNode node, HtmlNodes& out) {
         if (!rows.empty()) out.push_back(Shell(node, std::move(rows)));
         return;
     }
-    if (node.Name == "tr" || node.Name == "td") node.Name = "div";  // outside a table
+    if (node.Name == "tr" || IsCell(node)) node.Name = "div";  // outside a table
     HtmlNodes children = NormalizeFlow(std::move(node.Children));
     if (IsPhrasing(node)) {
         if (children.empty()) return;
@@ -458,7 +473,93 @@ struct DocumentFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The fragment with its start tags holding only the attributes the books read, each once:
+// libxml2 checks every attribute of a tag against those before it, so a tag of tens of
+// thousands takes seconds. What is not a start tag stays as it is.
+std::string KeptAttributes(std::string_view html) {
+    constexpr std::array<std::string_view, 4> kRead = {"align", "color", "size", "alt"};
+    std::string out;
+    out.reserve(html.size());
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<' || i + 1 == html.size() || !IsAsciiLetter(html[i + 1])) {
+            out += html[i++];
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < html.size() && !IsTagSpace(html[j]) && html[j] != '>' && html[j] != '/') ++j;
+        out.append(html.substr(i, j - i));
+        std::array<bool, kRead.size()> kept{};
+        while (j < html.size() && html[j] != '>') {
+            if (IsTagSpace(html[j]) || html[j] == '/') {
+                ++j;
+                continue;
+            }
+            const std::size_t start = j;
+            while (j < html.size() && !IsTagSpace(html[j]) && html[j] != '=' && html[j] != '>' &&
+                   html[j] != '/')
+                ++j;
+            const std::string name = Lower(html.substr(start, j - start));
+            std::size_t end = j;
+            std::size_t k = j;
+            while (k < html.size() && IsTagSpace(html[k])) ++k;
+            if (k < html.size() && html[k] == '=') {
+                ++k;
+                while (k < html.size() && IsTagSpace(html[k])) ++k;
+                if (k < html.size() && (html[k] == '"' || html[k] == '\'')) {
+                    const std::size_t close = html.find(html[k], k + 1);
+                    k = close == std::string_view::npos ? html.size() : close + 1;
+                } else {
+                    while (k < html.size() && !IsTagSpace(html[k]) && html[k] != '>') ++k;
+                }
+                end = j = k;
+            }
+            if (end == start) {
+                ++j;  // a stray character, such as '=' with no name
+                continue;
+            }
+            const auto known = std::find(kRead.begin(), kRead.end(), name);
+            if (known == kRead.end() || kept[static_cast<std::size_t>(known - kRead.begin())]) continue;
+            kept[static_cast<std::size_t>(known - kRead.begin())] = true;
+            out += ' ';
+            out.append(html.substr(start, end - start));
+        }
+        if (j < html.size()) out += html[j++];
+        i = j;
+    }
+    return out;
+}
+
+void AppendAllText(const HtmlNodes& nodes, std::string& out) {
+    for (const HtmlNode& node : nodes) {
+        out += node.Text;
+        AppendAllText(node.Children, out);
+    }
+}
+
 }  // namespace
+
+std::string DecodeCharacterReferences(std::string_view text) {
+    if (text.find('&') == std::string_view::npos) return XmlSafeText(text);
+    std::string escaped;
+    escaped.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '<') {
+            escaped += "&lt;";
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else {
+            escaped += c;
+        }
+    }
+    std::string decoded;
+    AppendAllText(ParseHtmlFragment(escaped), decoded);
+    return decoded;
+}
 
 bool IsPhrasing(const HtmlNode& node) {
     static constexpr std::array<std::string_view, 12> kPhrasing = {
@@ -478,7 +579,7 @@ bool HasText(const HtmlNodes& nodes) {
 HtmlNodes ParseHtmlFragment(std::string_view fragment) {
     // The opening tags keep libxml2 from wrapping leading text in a paragraph of its own.
     std::string document = "<html><body>";
-    document += XmlSafeText(fragment);
+    document += KeptAttributes(XmlSafeText(fragment));
     if (document.size() > INT_MAX) document.resize(INT_MAX);
     constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                              HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;

@@ -16,7 +16,8 @@ HtmlNodes PlainParagraph(std::string_view text) {
     while (true) {
         const std::size_t bar = text.find('|', start);
         const std::string_view line = text.substr(start, bar == std::string_view::npos ? bar : bar - start);
-        if (!line.empty()) paragraph.Children.push_back(HtmlNode{{}, XmlSafeText(line), {}, {}});
+        if (!line.empty())
+            paragraph.Children.push_back(HtmlNode{{}, DecodeCharacterReferences(line), {}, {}});
         if (bar == std::string_view::npos) break;
         paragraph.Children.push_back(HtmlNode{"br", {}, {}, {}});
         start = bar + 1;
@@ -140,6 +141,40 @@ HtmlNodes ReadDescription(const BookPart& part) {
             nodes.erase(nodes.begin(), first + 1);
     }
     return nodes;
+}
+
+std::vector<TextLine> BookDescription(const Book& book) {
+    std::vector<TextLine> lines;
+    // Texts apart from one another by an empty line.
+    const auto append = [&lines](std::vector<TextLine> more) {
+        if (!lines.empty() && !more.empty()) lines.emplace_back();
+        for (TextLine& line : more) lines.push_back(std::move(line));
+    };
+    for (const BookPart& part : book.Parts) {
+        append(SplitIntoLines(ReadDescription(part)));
+        if (!part.AboutHtml.empty()) append(SplitIntoLines(ParseHtmlFragment(part.AboutHtml)));
+    }
+    return lines;
+}
+
+bool EndsWithAttribution(const std::vector<TextLine>& lines) {
+    constexpr std::size_t kMaxBytes = 120;
+    const auto opensWithDash = [](std::string_view text) {
+        for (const std::string_view dash : {"\u2014 ", "\u2013 ", "- ", "-- "})
+            if (text.substr(0, dash.size()) == dash) return true;
+        return false;
+    };
+    if (lines.size() < 2) return false;
+    const std::string last = LineText(lines.back());
+    if (last.size() > kMaxBytes || !opensWithDash(last) || lines.back().Subtitle) return false;
+    for (const std::string_view mark : {".", "!", "?", "\u2026", ",", ":", ";"}) {
+        if (last.size() >= mark.size() && last.compare(last.size() - mark.size(), mark.size(), mark) == 0)
+            return false;
+    }
+    // The text before it is no reply of a dialogue.
+    auto before = lines.rbegin() + 1;
+    while (before != lines.rend() && before->Runs.empty()) ++before;
+    return before != lines.rend() && !opensWithDash(LineText(*before));
 }
 
 }  // namespace tarvik

@@ -52,7 +52,8 @@ BaseCatalogue OpenCatalogue(const std::filesystem::path& path) {
         FileReader file(path);
         const std::optional<std::string> magic = file.Read(4);
         const bool baseFile = IsBaseFileName(path) || (magic && *magic == kRecordMagic);
-        catalogue = baseFile ? CatalogueFromFile(path) : BuildCatalogue(path);
+        // A file named on the command line gives its own bases, never those installed elsewhere.
+        catalogue = baseFile ? CatalogueFromFile(path) : CatalogueOfExecutable(path);
     }
     if (catalogue.Bases.empty()) throw CliError("no base found in " + path.string());
     return catalogue;

@@ -128,7 +128,8 @@ const std::vector<Command>& Commands() {
          "find --all [PATH...] PATTERN [--text [-c]]\n"
          "    the stored index of each item the reader's search shows, pattern after pattern\n"
          "    (masks * and ?). --all searches every base: BASEINDEX<TAB>INDEX per hit, or with\n"
-         "    --text the texts parted by lines holding %, -c naming each one's base first.\n"
+         "    --text the texts as random prints them, parted by lines holding %, -c naming\n"
+         "    each one's base first.\n"
          "    Exit status 0 with hits, 1 without, 2 on errors\n",
          {{kBase, {"all", 0, false}, {"text", 0, false}, {nullptr, 'c', false}}, 1, SIZE_MAX},
          FindCommand},
@@ -163,16 +164,19 @@ const std::vector<Command>& Commands() {
          FavouritesCommand},
         {"export",
          "export --to epub|fb2|fortune [PATH...] [--base K] [--favourites]\n"
-         "       [--stars | --clean] -o FILE\n"
+         "       [--stars | --clean] [--title TEXT] [--author NAME] -o FILE\n"
          "    a book to read elsewhere: every base, one part each, or base K alone, or the\n"
          "    reader's favourites shown with the options of their bases. EPUB 3, FictionBook 2,\n"
-         "    or a fortune file and its index FILE.dat (-o - writes the text alone). --stars\n"
-         "    masks as the reader does; --clean leaves out the items it would mask\n",
+         "    or a fortune file and its index FILE.dat (-o - or a stream writes the text\n"
+         "    alone). --stars masks as the reader does; --clean leaves out the items it would\n"
+         "    mask; --title names the book, --author its author (default \"Народное творчество\")\n",
          {{Needed({"to", 0, true}),
            kBase,
            {"favourites", 0, false},
            {"stars", 0, false},
            {"clean", 0, false},
+           {"title", 0, true},
+           {"author", 0, true},
            Needed(kOutput)},
           0,
           SIZE_MAX},

@@ -62,6 +62,10 @@ Book FavouritesBook(const CommandLine& line, BookFilter filter, std::ostream& er
     if (!file.empty()) inputs.push_back(file);
     std::optional<Book> book = BookOfFavourites(favourites, catalogue, Favourites(file).ChangedOn(), filter);
     if (!book) throw CliError("memory is short for the favourites");
+    if (book->Parts.front().Items.empty()) {
+        throw CliError(favourites.empty() ? "there are no favourites to export"
+                                          : "--clean leaves none of the favourites to export");
+    }
     return std::move(*book);
 }
 
@@ -87,6 +91,25 @@ Book BasesBook(const CommandLine& line, BookFilter filter, std::vector<std::file
     return std::move(*book);
 }
 
+// Whether path names something other than a file: what a descriptor's path such as /dev/stdout
+// leads to, a pipe or a device.
+bool IsStream(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+// An index left from an earlier text, which no longer fits the new one; never a file the book is
+// made of.
+void RemoveStaleIndex(const std::filesystem::path& index, const std::vector<std::filesystem::path>& inputs) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(index, error))) return;
+    for (const std::filesystem::path& input : inputs)
+        if (std::filesystem::equivalent(index, input, error)) return;
+    std::filesystem::remove(index, error);
+}
+
 }  // namespace
 
 int ExportCommand(const CommandLine& line, ToolStreams io) {
@@ -95,19 +118,25 @@ int ExportCommand(const CommandLine& line, ToolStreams io) {
     const BookFilter filter = FilterOf(line);
     // The files the book is made of, which its output must never replace.
     std::vector<std::filesystem::path> inputs(line.Positional.begin(), line.Positional.end());
-    const Book book = line.Flag("--favourites") ? FavouritesBook(line, filter, io.Err, inputs)
-                                                : BasesBook(line, filter, inputs);
+    Book book = line.Flag("--favourites") ? FavouritesBook(line, filter, io.Err, inputs)
+                                          : BasesBook(line, filter, inputs);
+    book.Author = line.Value("--author");
+    if (line.Has("--title")) book.Title = line.Value("--title");
 
     std::string why;
     const std::optional<WrittenBook> written = WriteBook(book, *format, why);
     if (!written) throw CliError(why);
     const std::string output = line.Value("--output");
+    // A stream (standard output, a descriptor's path, a pipe, a device) takes the text alone.
+    const bool stream = output == "-" || IsStream(output);
     WriteOutput({output, 0666, inputs}, written->Bytes, io.Out);
-    if (*format == BookFormat::Fortune && output != "-") {
-        // The text is in place by now; an old index beside it would give fortune pieces of items.
+    if (*format == BookFormat::Fortune && !stream) {
+        const std::string index = output + ".dat";
         try {
-            WriteOutput({output + ".dat", 0666, inputs}, written->Index, io.Out);
+            WriteOutput({index, 0666, inputs}, written->Index, io.Out);
         } catch (const FileError& error) {
+            // The text is in place by now; an old index beside it would give fortune pieces of items.
+            RemoveStaleIndex(index, inputs);
             throw CliError(std::string(error.what()) + "; " + output + " is written: strfile " + output +
                            " makes its index");
         }

@@ -1,8 +1,8 @@
 #include "cli/reader_commands.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "base/item_loading.h"
@@ -56,15 +56,21 @@ std::u16string ReaderPage(const CommandLine& line) {
     return program.LastPageHtml;
 }
 
+// What a command prints ends its last line, as a shell expects of text.
+void PrintLines(std::ostream& out, const std::string& text) {
+    out << text;
+    if (text.empty() || text.back() != '\n') out << '\n';
+}
+
 }  // namespace
 
 int PageCommand(const CommandLine& line, ToolStreams io) {
-    io.Out << Utf16ToUtf8(ReaderPage(line));
+    PrintLines(io.Out, Utf16ToUtf8(ReaderPage(line)));
     return 0;
 }
 
 int TextCommand(const CommandLine& line, ToolStreams io) {
-    io.Out << Utf16ToUtf8(HtmlToPlainText(ReaderPage(line)));
+    PrintLines(io.Out, Utf16ToUtf8(HtmlToPlainText(ReaderPage(line))));
     return 0;
 }
 
@@ -122,9 +128,7 @@ int FindAll(const CommandLine& line, ToolStreams io) {
                 if (hits > 0) io.Out << "%\n";
                 if (line.Flag("-c"))
                     io.Out << Utf16ToUtf8(DecodeBaseText(catalogue.Bases[index].Name)) << '\n';
-                std::string item = Cp1251ToUtf8((*items)[stored]);
-                std::replace(item.begin(), item.end(), '|', '\n');
-                io.Out << item << '\n';
+                io.Out << ItemAsText(catalogue.Bases[index].HeaderText, (*items)[stored], false) << '\n';
             }
             ++hits;
         }

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -124,11 +125,28 @@ struct Destination {
     std::optional<int> Descriptor;
 };
 
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
+// The kernel's fs.protected_symlinks, which a writer that follows links itself must keep: in a
+// sticky world-writable folder such as /tmp, a link is followed only when its owner is the user
+// or the folder's owner, so that nobody plants one there to have the user's file replaced.
+bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus) {
+    if (linkStatus.st_uid == geteuid()) return true;
+    struct stat folder;
+    if (stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || linkStatus.st_uid == folder.st_uid;
+}
+
 Destination Follow(std::filesystem::path path) {
+    const std::filesystem::path named = path;
     for (int depth = 0; depth < 40; ++depth) {
         if (const std::optional<int> fd = NamedDescriptor(path)) return {path, fd};
         struct stat status;
         if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, std::nullopt};
+        if (!MayFollow(path, status)) ThrowFileError(named, "write", EACCES);
         std::string target(PATH_MAX, '\0');
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
         if (length < 0) ThrowFileError(path, "write", errno);
@@ -183,9 +201,14 @@ void WriteThrough(const std::filesystem::path& path, bool socket, const Filler& 
     if (!written) ThrowFileError(path, "write", error);
 }
 
+[[noreturn]] void RefuseNotRegular(const WriteTarget& target) {
+    throw FileError("cannot write " + target.Path.string() + ": not a regular file");
+}
+
 void WriteToDescriptor(const WriteTarget& target, int fd, const Filler& fill) {
     struct stat status;
     if (fstat(fd, &status) != 0) ThrowFileError(target.Path, "write", errno);
+    if (target.RegularFileOnly && !S_ISREG(status.st_mode)) RefuseNotRegular(target);
     if (S_ISREG(status.st_mode)) RefuseInputs(target, status);
     const SignalGuard guard;
     if (!fill(fd)) ThrowFileError(target.Path, "write", errno);
@@ -197,10 +220,32 @@ mode_t Umask() {
     return mask;
 }
 
+// The name of the file beside the target while it is written: the target's own, cut to a whole
+// UTF-8 letter where the dots and the six random letters would pass the longest name a folder
+// holds.
+std::string TempName(const std::string& name) {
+    constexpr std::size_t kAdded = std::char_traits<char>::length("..XXXXXX");
+    std::size_t kept = std::min<std::size_t>(name.size(), NAME_MAX - kAdded);
+    while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+    return "." + name.substr(0, kept) + ".XXXXXX";
+}
+
+// A rename is on the disk only once the folder that holds it is. A folder that cannot be opened
+// for reading (one the user may only write into) or that cannot be flushed keeps the rename as
+// the file system keeps it.
+void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int synced = fsync(fd);
+    const int error = errno;
+    close(fd);
+    if (synced != 0 && error != EINVAL) ThrowFileError(path, "write", error);
+}
+
 void ReplaceFile(const std::filesystem::path& path, const struct stat* existing, mode_t newFileMode,
                  const Filler& fill) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const std::filesystem::path folder = FolderOf(path);
+    const std::string temp = (folder / TempName(path.filename().string())).string();
     if (temp.size() >= sizeof gTempPath) ThrowFileError(path, "write", ENAMETOOLONG);
     const SignalGuard guard;
     int fd;
@@ -242,6 +287,7 @@ void ReplaceFile(const std::filesystem::path& path, const struct stat* existing,
     const SignalsHeld held;
     if (std::rename(gTempPath, path.c_str()) != 0) abandon("replace", errno);
     gTempActive = 0;
+    SyncFolder(folder, path);
 }
 
 void Write(const WriteTarget& target, const Filler& fill) {
@@ -259,6 +305,7 @@ void Write(const WriteTarget& target, const Filler& fill) {
     }
     if (S_ISDIR(status.st_mode)) ThrowFileError(target.Path, "write", EISDIR);
     if (!S_ISREG(status.st_mode)) {
+        if (target.RegularFileOnly) RefuseNotRegular(target);
         WriteThrough(path, S_ISSOCK(status.st_mode), fill);
         return;
     }

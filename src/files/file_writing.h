@@ -18,6 +18,9 @@ struct WriteTarget {
     std::filesystem::path Path;
     mode_t NewFileMode = 0666;                  // a new file gets this & ~umask
     std::vector<std::filesystem::path> Inputs;  // files the writer read: never overwritten
+    // A window would wait for ever on a FIFO without a reader: it refuses anything but a new
+    // or a regular file, where a shell's output goes through devices and FIFOs.
+    bool RegularFileOnly = false;
 };
 
 // The one way the programs write a file. A path that names a descriptor this process has open
@@ -25,10 +28,12 @@ struct WriteTarget {
 // its offset, as the shell opened it; a device, FIFO or socket (a link to one too) is written
 // through as well. Any other file, a symbolic link's final target in place of the link, is
 // replaced in one step: a new file beside it, made so that nothing already there is written
-// through, is written, flushed to the disk and renamed over it, so it never holds a part of
-// the bytes. A replaced file keeps its mode and, where the writer may keep it, its owner and
-// group. Every failure, and SIGINT, SIGTERM or SIGHUP during the write, removes the new file;
-// a file-size limit fails the write. Throws FileError on failure, leaving the target alone.
+// through, is written, flushed to the disk and renamed over it, and the folder is flushed, so
+// it never holds a part of the bytes. A link in a sticky world-writable folder (/tmp) is
+// followed only when its owner is the user or the folder's owner, as the kernel follows one. A replaced file
+// keeps its mode and, where the writer may keep it, its owner and group. Every failure, and SIGINT, SIGTERM
+// or SIGHUP during the write, removes the new file; a file-size limit fails the write. Throws FileError on
+// failure, leaving the target alone.
 void WriteFile(const WriteTarget& target, std::string_view bytes);
 
 // The same with the bytes of the regular file source, copied as they are read.

@@ -9,6 +9,7 @@
 #include "reader/description_page.h"
 #include "reader/favourites_reading.h"
 #include "reader/obscene_filter.h"
+#include "reader/page_renderer.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -26,9 +27,9 @@ std::string Filtered(std::u16string text, BookFilter filter) {
     return Utf16ToUtf8(text);
 }
 
-// A stored item as filter leaves it, in UTF-8: decoded and starred as the reader does before
-// building its page, markup and all. Nothing when filter is Clean and stars would change it.
-std::optional<std::string> FilteredItem(std::string_view item, BookFilter filter) {
+// A stored item's text as filter leaves it, in UTF-8: decoded and starred as the reader does
+// before building its page, markup and all. Nothing when filter is Clean and stars would change it.
+std::optional<std::string> FilteredText(std::string_view item, BookFilter filter) {
     if (filter == BookFilter::None) return Cp1251ToUtf8(item);
     std::u16string text = DecodeBaseText(item);
     if (filter == BookFilter::Stars) {
@@ -41,8 +42,48 @@ std::optional<std::string> FilteredItem(std::string_view item, BookFilter filter
     return Utf16ToUtf8(text);
 }
 
+// A stored item as a book shows it: cut as a page cuts it, then its text as filter leaves it.
+std::optional<std::string> FilteredItem(std::string_view stored, bool html, BookFilter filter) {
+    // An item of megabytes would take a book gigabytes to lay out: the book shows what a page does.
+    const bool cut = stored.size() > kMaxPageItemBytes;
+    const std::string_view item = cut ? CutItem(stored, html) : stored;
+    std::optional<std::string> filtered = FilteredText(item, filter);
+    if (filtered && cut) *filtered += Utf16ToUtf8(std::u16string(kCutMark));
+    return filtered;
+}
+
 std::string DescriptionHtml(std::string_view header, BookFilter filter) {
     return Filtered(BuildDescriptionPage(header, u' '), filter);
+}
+
+// What a filter adds to a book's title and edition, so that books of the same bases differ.
+struct FilterEdition {
+    std::string_view TitleSuffix;
+    std::string_view Edition;
+};
+
+FilterEdition EditionOf(BookFilter filter) {
+    switch (filter) {
+        case BookFilter::Stars:
+            return {" (со звёздочками)", "stars"};
+        case BookFilter::Clean:
+            return {" (без ненормативной лексики)", "clean"};
+        case BookFilter::None:
+            break;
+    }
+    return {};
+}
+
+void SetEdition(Book& book, BookFilter filter) {
+    const FilterEdition edition = EditionOf(filter);
+    book.Title += edition.TitleSuffix;
+    book.Edition = edition.Edition;
+}
+
+// A clean book's description counts the texts it keeps: the first "count" line is the one read.
+std::string CountedHeader(const std::string& header, const BookPart& part, BookFilter filter) {
+    if (filter != BookFilter::Clean) return header;
+    return "count=" + std::to_string(part.Items.size()) + "\r\n" + header;
 }
 
 BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter filter) {
@@ -50,14 +91,15 @@ BookPart PartOfBase(const TOneBase& base, const BaseItems& items, BookFilter fil
     part.Id = Cp1251ToUtf8(base.Id);
     // The description page opens with the name: starred alike, the writers know it for the title.
     part.Title = Filtered(DecodeBaseText(base.Name), filter);
-    part.DescriptionHtml = DescriptionHtml(base.HeaderText, filter);
     part.Html = HasOption(base.HeaderText, "html");
     part.Heading = HasOption(base.HeaderText, "header");
     part.Items.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (std::optional<std::string> item = FilteredItem(items[i], filter))
+        if (std::optional<std::string> item = FilteredItem(items[i], part.Html, filter))
             part.Items.push_back(std::move(*item));
     }
+    part.DescriptionHtml = DescriptionHtml(CountedHeader(base.HeaderText, part, filter), filter);
+    part.AboutHtml = Filtered(DecodeBaseText(HeaderValue(base.HeaderText, "about")), filter);
     return part;
 }
 
@@ -112,6 +154,7 @@ std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vecto
         return std::nullopt;
     }
     book.Title = TitleOfParts(book.Parts);
+    SetEdition(book, filter);
     if (!indexes.empty()) book.Date = NewestDate(catalogue, indexes);
     return book;
 }
@@ -123,15 +166,17 @@ std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, c
         BookPart part;
         part.Id = "favourites";
         part.Title = Cp1251ToUtf8(HeaderValue(reading.PageHeader, "name"));
-        part.DescriptionHtml = DescriptionHtml(reading.PageHeader, filter);
         for (std::size_t i = 0; i < favourites.size(); ++i) {
-            std::optional<std::string> item = FilteredItem(favourites[i].Item, filter);
+            const std::string& header = reading.ItemHeaders[i];
+            std::optional<std::string> item =
+                FilteredItem(favourites[i].Item, HasOption(header, "html"), filter);
             if (!item) continue;
             part.Items.push_back(std::move(*item));
-            const std::string& header = reading.ItemHeaders[i];
             part.ItemForms.push_back(ItemForm{HasOption(header, "html"), HasOption(header, "header")});
         }
+        part.DescriptionHtml = DescriptionHtml(CountedHeader(reading.PageHeader, part, filter), filter);
         Book book{part.Title, date, {}};
+        SetEdition(book, filter);
         book.Parts.push_back(std::move(part));
         return book;
     } catch (const std::bad_alloc&) {

@@ -29,9 +29,12 @@ struct BookFailure {
 
 // A book of the bases at indexes of catalogue, one part each, in the order given: the part's
 // title is the base's name, its description the reader's description page, its items in stored
-// order, in the form the header's options "html" and "header" give. The book takes the name of
-// its one base, or for several the first names joined, and the newest date of their headers.
-// Nothing, and why in failed when given, when a base fails to load or memory runs short.
+// order, in the form the header's options "html" and "header" give, an item longer than a page
+// shows cut as the page cuts it. The book takes the name of its one base, or for several the
+// first names joined, and the newest date of their headers; a starred or clean book says so in
+// its title and has an identifier of its own, and a clean one's description counts the items it
+// keeps. A header's "about" goes with its description. Nothing, and why in failed when given,
+// when a base fails to load or memory runs short.
 // REQUIRES: every index is an entry of catalogue.
 std::optional<Book> BookOfBases(const BaseCatalogue& catalogue, const std::vector<int>& indexes,
                                 BookFilter filter, BookFailure* failed = nullptr);

@@ -43,9 +43,10 @@ std::u16string EscapeItemText(std::u16string_view text) {
     return escaped;
 }
 
-// The part of an over-long item a page shows. The mark after an HTML item must not land inside
-// a tag, where it would be an attribute; markup that hides text (a comment, a style) can still
-// hide it, as it can hide the item's own text.
+}  // namespace
+
+// The mark after an HTML item must not land inside a tag, where it would be an attribute; markup
+// that hides text (a comment, a style) can still hide it, as it can hide the item's own text.
 std::string_view CutItem(std::string_view item, bool html) {
     std::string_view kept = item.substr(0, kMaxPageItemBytes);
     if (html) {
@@ -56,8 +57,6 @@ std::string_view CutItem(std::string_view item, bool html) {
     }
     return kept;
 }
-
-}  // namespace
 
 std::u16string TextPage(const ProgramState& program, std::u16string_view text) {
     std::u16string masked(text);

@@ -26,6 +26,10 @@ constexpr std::size_t kMaxPageItemBytes = 256 * 1024;
 // What follows an item shown cut.
 constexpr std::u16string_view kCutMark = u" [\u2026]";
 
+// The part of an over-long item a page shows: its first kMaxPageItemBytes, an HTML item's cut
+// before a tag that would be left open.
+std::string_view CutItem(std::string_view item, bool html);
+
 // A stored item (code page 1251) as the reader shows it: as HTML when program.OptionHtml is set,
 // else as plain text. An item longer than kMaxPageItemBytes is shown cut there, followed by
 // kCutMark; an HTML item is cut before a tag that would be left open.

@@ -137,16 +137,10 @@ bool ReadingSession::SaveBook(int index, const std::filesystem::path& file, std:
     }
     const std::optional<WrittenBook> written = WriteBook(*book, BookFormat::Epub, error);
     if (!written) return false;
-    // The writer goes through a FIFO or a device, as a shell's output would; a window would wait
-    // on one for ever, so a book goes only to a new or a regular file.
-    std::error_code ignored;
-    const std::filesystem::file_status kind = std::filesystem::status(file, ignored);
-    if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
-        error = "cannot write " + file.string() + ": not a regular file";
-        return false;
-    }
+    WriteTarget target(file);
+    target.RegularFileOnly = true;
     try {
-        WriteFile(WriteTarget(file), written->Bytes);
+        WriteFile(target, written->Bytes);
     } catch (const FileError& failed) {
         error = failed.what();
         return false;

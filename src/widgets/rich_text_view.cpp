@@ -9,9 +9,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextFrame>
 #include <QTextObjectInterface>
 #include <algorithm>
 #include <iterator>
+
+#include "widgets/markup_bounds.h"
+#include "widgets/night_colours.h"
 
 namespace tarvik::widgets {
 namespace {
@@ -19,6 +23,19 @@ namespace {
 // A browser's margin around the body and indent of a list, at the default level.
 constexpr qreal kPageMargin = 8;
 constexpr qreal kListIndent = 40;
+// The widest line of text, in em: wider lines are hard to follow back to their start.
+constexpr qreal kMaxLineEms = 45;
+// The selection at night: white text on a blue that stands apart from a black page.
+const QColor kNightHighlight(0x2A, 0x5C, 0xAA);
+// A night page's scroll bars: a mid-grey handle on a groove close to black, 5:1 apart. The
+// style's own bars draw groove and handle from one colour, too close for a dark page.
+constexpr QStringView kNightScrollBars =
+    u"QScrollBar { background: #1a1a1a; border: none; }"
+    u"QScrollBar::handle { background: #8a8a8a; border-radius: 3px; margin: 2px; }"
+    u"QScrollBar::handle:vertical { min-height: 24px; }"
+    u"QScrollBar::handle:horizontal { min-width: 24px; }"
+    u"QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+    u"QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
 // The size of an image's mark where the page gives none.
 constexpr qreal kMissingImageSide = 16;
 
@@ -65,6 +82,16 @@ bool StartsWithName(QStringView rest, QStringView name) {
     if (rest.size() == name.size()) return true;
     const QChar after = rest[name.size()];
     return Space(after) || after == u'/' || after == u'>';
+}
+
+// The length of the name of the tag that rest starts just after its '<', or 0 where rest starts no
+// tag the bounds follow: a name starts with a letter and runs up to white space, '/' or '>'.
+qsizetype TagNameLength(QStringView rest) {
+    const qsizetype start = rest.startsWith(u'/') ? 1 : 0;
+    if (rest.size() <= start || !rest[start].isLetter() || rest[start].unicode() > 0x7F) return 0;
+    qsizetype at = start;
+    while (at < rest.size() && !Space(rest[at]) && rest[at] != u'/' && rest[at] != u'>') ++at;
+    return at - start;
 }
 
 // A tag, with what a page's colours come from in a <body> tag.
@@ -168,6 +195,7 @@ Renderable Convert(const QString& page) {
     shown.html.reserve(page.size());
     const QStringView html(page);
     bool bodySeen = false;
+    MarkupBounds bounds;
     qsizetype copied = 0;
     qsizetype at = 0;
     while ((at = html.indexOf(u'<', at)) >= 0) {
@@ -202,6 +230,21 @@ Renderable Convert(const QString& page) {
                 end = ReadTag(html, at + 1 + name.size()).end;
             }
         }
+        if (const qsizetype nameLength = end < 0 ? TagNameLength(rest) : 0; nameLength > 0) {
+            const bool closing = rest.startsWith(u'/');
+            const QString name = rest.mid(closing ? 1 : 0, nameLength).toString().toLower();
+            const qsizetype tagEnd = ReadTag(html, at + 1 + (closing ? 1 : 0) + nameLength).end;
+            const bool selfClosing = tagEnd >= 2 && html[tagEnd - 1] == u'>' && html[tagEnd - 2] == u'/';
+            const MarkupBounds::Verdict verdict =
+                closing ? bounds.Close(name) : bounds.Open(name, selfClosing, html.size() - tagEnd);
+            if (verdict == MarkupBounds::Verdict::Keep) {
+                at = tagEnd;
+                continue;
+            }
+            shown.html += html.mid(copied, at - copied);
+            if (verdict == MarkupBounds::Verdict::DropForSpace) shown.html += u' ';
+            end = tagEnd;
+        }
         if (end < 0) {
             ++at;
         } else {
@@ -224,10 +267,16 @@ RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent), missingImage
     setTabChangesFocus(true);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFrameShape(QFrame::NoFrame);
+    dayPalette_ = palette();
     setAccessibleName(QStringLiteral("Страница"));
     viewport()->setAccessibleName(accessibleName());
     setFont(PageFont());
     Show(u"");
+}
+
+void RichTextView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    FitLines(document());
 }
 
 RichTextView::~RichTextView() = default;
@@ -251,11 +300,13 @@ void RichTextView::Show(std::u16string_view html) {
     FitToZoom(document);
     // A provider set for the whole program would answer where the document does not.
     document->setResourceProvider([](const QUrl&) { return QVariant(); });
-    document->documentLayout()->registerHandler(QTextFormat::ImageObject, missingImages_);
     document->setHtml(shown.html);
-
+    FitLines(document);
     pageBackground_ = shown.background;
     pageText_ = shown.text;
+    if (IsDark(PageBackground())) KeepColoursReadable(document, PageBackground(), PageText());
+    // The layout comes last, so that it lays out the page once, with the colours drawn.
+    document->documentLayout()->registerHandler(QTextFormat::ImageObject, missingImages_);
     ApplyColours();
     const QPointer<QTextDocument> old = this->document();
     setDocument(document);
@@ -314,14 +365,49 @@ void RichTextView::FitToZoom(QTextDocument* document) const {
     document->setDefaultFont(font());
     document->setDocumentMargin(kPageMargin * ZoomFactor());
     document->setIndentWidth(kListIndent * ZoomFactor());
+    FitLines(document);
 }
 
-// A page without colours of its own is black on the background set, as in a browser.
+// On a wide view the text keeps to a column of readable lines in the middle.
+void RichTextView::FitLines(QTextDocument* document) const {
+    const qreal em = QFontInfo(font()).pixelSize();
+    const qreal margin = document->documentMargin();
+    const qreal side = std::max(margin, (viewport()->width() - kMaxLineEms * em) / 2);
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    if (frame.leftMargin() == side && frame.rightMargin() == side) return;
+    frame.setLeftMargin(side);
+    frame.setRightMargin(side);
+    document->rootFrame()->setFrameFormat(frame);
+}
+
+QColor RichTextView::PageBackground() const {
+    return pageBackground_.isValid() ? pageBackground_ : background_;
+}
+
+// A page without colours of its own is black on the background set, as in a browser; on a dark
+// background, whatever the page asks for, its text, links, selection and scroll bars read.
+QColor RichTextView::PageText() const {
+    const QColor text = pageText_.isValid() ? pageText_ : QColor(Qt::black);
+    return IsDark(PageBackground()) ? ReadableText(text, PageBackground()) : text;
+}
+
 void RichTextView::ApplyColours() {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, pageBackground_.isValid() ? pageBackground_ : background_);
-    colours.setColor(QPalette::Text, pageText_.isValid() ? pageText_ : QColor(Qt::black));
+    const QColor background = PageBackground();
+    QPalette colours = dayPalette_;
+    colours.setColor(QPalette::Base, background);
+    colours.setColor(QPalette::Text, PageText());
+    const bool night = IsDark(background);
+    if (night) {
+        for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+            colours.setColor(role, ReadableText(colours.color(role), background));
+        colours.setColor(QPalette::Highlight, kNightHighlight);
+        colours.setColor(QPalette::HighlightedText, Qt::white);
+    }
     setPalette(colours);
+    const QString bars = night ? kNightScrollBars.toString() : QString();
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        if (bar->styleSheet() != bars) bar->setStyleSheet(bars);
+    }
 }
 
 void RichTextView::CopySelectionOrPage() {

@@ -14,7 +14,10 @@ namespace tarvik::widgets {
 // program's own process. Pages come from base files, so the view loads nothing (no image, style
 // sheet or frame, local, remote or inline), runs nothing and follows no link. The outermost
 // <body> tag's bgcolor and text decide the page's colours; later <body> tags count for nothing.
-// The window's shortcuts win over the view's keys; Tab leaves the view.
+// On a dark background (night) every colour the page sets, its links, selection and scroll bars
+// are drawn readable; on a wide view the text keeps to a centred column of 45 em. Markup nested
+// too deep for the toolkit is shown flat (MarkupBounds). The window's shortcuts win over the
+// view's keys; Tab leaves the view.
 class RichTextView final : public QTextBrowser, public tarvik::HtmlView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RichTextView)
@@ -53,18 +56,23 @@ protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Show(std::u16string_view html);
     double ZoomFactor() const;
     QFont PageFont() const;
     void FitToZoom(QTextDocument* document) const;
+    void FitLines(QTextDocument* document) const;
+    QColor PageBackground() const;
+    QColor PageText() const;
     void ApplyColours();
     void CopySelectionOrPage();
 
     QObject* missingImages_;
     std::function<void()> copyPage_;
     std::int32_t zoomLevel_ = kDefaultZoomLevel;
+    QPalette dayPalette_;
     QColor background_ = Qt::white;
     QColor pageBackground_;  // what the page shown asked for, if anything
     QColor pageText_;

@@ -16,7 +16,8 @@ for kind in folder fifo large; do
     fifo) mkfifo "$file" ;;
     large) head -c 16777217 /dev/zero | tr '\0' 'x' >"$file" ;;
     esac
-    XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config QT_QPA_PLATFORM=offscreen \
+    HOME=$home XDG_DATA_HOME=$home/data XDG_DATA_DIRS=$home/no-shared-data XDG_RUNTIME_DIR=$home/run \
+        XDG_CONFIG_HOME=$home/config QT_QPA_PLATFORM=offscreen \
         "$program" 2>"$home/err" &
     pid=$!
     line="^tarvik: cannot read $file: .*; favourites are off\$"

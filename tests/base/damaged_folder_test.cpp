@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "base/catalogue.h"
@@ -12,14 +13,18 @@ namespace {
 using test::MakeBase;
 using test::MakeRawRecord;
 
-// One damaged file beside sound ones, and what becomes of it: listed or not, and whether it
-// then loads. The sound bases are listed and load whatever lies beside them.
+// One damaged file beside sound ones, and what becomes of it: listed or not, and, listed, why it
+// fails to load (nothing: it loads). The sound bases are listed and load whatever lies beside
+// them.
 struct DamagedFile {
     const char* what;
     std::string bytes;
     bool listed;
-    bool loads;
+    std::optional<LoadFailure::Reason> failure;
 };
+
+constexpr std::nullopt_t kLoads = std::nullopt;
+constexpr std::nullopt_t kNotListed = std::nullopt;
 
 std::string RandomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -49,40 +54,45 @@ TEST_P(DamagedFolder, ListsTheSoundBasesAndTreatsTheDamagedOneByItsRecord) {
         damaged.listed ? std::vector<std::string>{"a", "bad", "z"} : std::vector<std::string>{"a", "z"};
     ASSERT_EQ(ids, expected);
     for (int i = 0; i < catalogue.Count(); ++i) {
-        EXPECT_EQ(LoadBaseItems(catalogue, i).has_value(), ids[i] != "bad" || damaged.loads) << ids[i];
+        LoadFailure failure;
+        const bool loaded = LoadBaseItems(catalogue, i, &failure).has_value();
+        const std::optional<LoadFailure::Reason> why = ids[i] == "bad" ? damaged.failure : kLoads;
+        EXPECT_EQ(loaded ? kLoads : std::optional(failure.Why), why) << ids[i];
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFolder,
     ::testing::Values(
-        DamagedFile{"empty", "", false, false},
-        DamagedFile{"cut inside the fixed part", kSound.substr(0, 20), false, false},
-        DamagedFile{"cut inside the header", kSound.substr(0, 40), false, false},
-        DamagedFile{"cut inside the items stream", kSound.substr(0, kSound.size() - 4), true, false},
-        DamagedFile{"zero-filled", std::string(65536, '\0'), false, false},
-        DamagedFile{"magic then zeros", std::string("Trv\0", 4) + std::string(4092, '\0'), false, false},
-        DamagedFile{"random bytes", RandomBytes(65536, 1), false, false},
+        DamagedFile{"empty", "", false, kNotListed},
+        DamagedFile{"cut inside the fixed part", kSound.substr(0, 20), false, kNotListed},
+        DamagedFile{"cut inside the header", kSound.substr(0, 40), false, kNotListed},
+        DamagedFile{"cut inside the items stream", kSound.substr(0, kSound.size() - 4), true,
+                    LoadFailure::CutShort},
+        DamagedFile{"zero-filled", std::string(65536, '\0'), false, kNotListed},
+        DamagedFile{"magic then zeros", std::string("Trv\0", 4) + std::string(4092, '\0'), false, kNotListed},
+        DamagedFile{"random bytes", RandomBytes(65536, 1), false, kNotListed},
         DamagedFile{
             "random items stream",
             MakeRawRecord(32 + kHeader.size() + 4096, kHeader.size(), 100000, kHeader, RandomBytes(4096, 2)),
-            true, false},
+            true, LoadFailure::Damaged},
         DamagedFile{"zero-filled items stream",
                     MakeRawRecord(32 + kHeader.size() + 4096, kHeader.size(), 100000, kHeader,
                                   std::string(4096, '\0')),
-                    true, false},
+                    true, LoadFailure::Damaged},
         // Sizes far beyond the file: the header cannot be read, the stream cannot be, and the
         // text's claimed size is bounded by what the stream can make.
         DamagedFile{"HeaderSize of 2 GiB", MakeRawRecord(0x7FFFFFFF, 0x7FFFFFDF, 10, kHeader, kStream), false,
-                    false},
+                    kNotListed},
         DamagedFile{"RecordSize of 2 GiB", MakeRawRecord(0x7FFFFFFF, kHeader.size(), 10, kHeader, kStream),
-                    true, false},
+                    true, LoadFailure::CutShort},
         DamagedFile{"UnpackedSize of 2 GiB",
-                    MakeRawRecord(kRecordSize, kHeader.size(), 0x7FFFFFFF, kHeader, kStream), true, true},
+                    MakeRawRecord(kRecordSize, kHeader.size(), 0x7FFFFFFF, kHeader, kStream), true, kLoads},
         DamagedFile{"all sizes 4 GiB", MakeRawRecord(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kHeader, kStream),
-                    false, false},
+                    false, kNotListed},
         // Only the first record of a base file counts, whatever follows it.
-        DamagedFile{"a sound record and 8 MB of random bytes", kSound + RandomBytes(8 << 20, 3), true, true}),
+        DamagedFile{"a sound record and 8 MB of random bytes", kSound + RandomBytes(8 << 20, 3), true,
+                    kLoads}),
     test::NameByWhat());
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <variant>
+
 #include "support/fixtures.h"
 #include "text/lines.h"
 
@@ -53,19 +55,34 @@ TEST(BaseItems, GivesBackTheItemsOfTheLineRule) {
     }
 }
 
+// What loading the one base of a record gives: its items, or why it fails.
+using Loaded = std::variant<std::vector<std::string>, LoadFailure::Reason>;
+
 struct LoadCase {
     const char* what;
     std::string record;
-    std::optional<std::vector<std::string>> items;  // nothing: the base fails to load
+    Loaded loaded;
 };
 
 class LoadDamaged : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(LoadDamaged, LoadsOrFailsCleanly) {
+TEST_P(LoadDamaged, LoadsOrFailsForItsReason) {
     test::TempDir dir;
     test::WriteFile(dir / "b.trv", GetParam().record);
-    EXPECT_EQ(LoadOnly(dir), GetParam().items);
+    const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
+    ASSERT_EQ(catalogue.Count(), 1);
+    LoadFailure failure;
+    const std::optional<BaseItems> items = LoadBaseItems(catalogue, 0, &failure);
+    Loaded loaded = failure.Why;
+    if (items) {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < items->size(); ++i) texts.emplace_back((*items)[i]);
+        loaded = texts;
+    }
+    EXPECT_EQ(loaded, GetParam().loaded);
 }
+
+using Items = std::vector<std::string>;
 
 const std::string kText = "first\r\nsecond\r\n";
 
@@ -83,23 +100,23 @@ std::string CutShort() {
 INSTANTIATE_TEST_SUITE_P(
     Records, LoadDamaged,
     ::testing::Values(
-        LoadCase{"sound", RecordWithStream(Compress(kText), kText.size()),
-                 std::vector<std::string>{"first", "second"}},
-        LoadCase{"items stream cut short", CutShort(), std::nullopt},
-        LoadCase{"wrong Adler-32", WrongAdler(), std::nullopt},
+        LoadCase{"sound", RecordWithStream(Compress(kText), kText.size()), Items{"first", "second"}},
+        LoadCase{"items stream cut short", CutShort(), LoadFailure::CutShort},
+        LoadCase{"wrong Adler-32", WrongAdler(), LoadFailure::Damaged},
         LoadCase{"stream larger than UnpackedSize", RecordWithStream(Compress(kText), kText.size() - 1),
-                 std::nullopt},
-        LoadCase{"one byte on UnpackedSize 0", RecordWithStream(Compress("x"), 0), std::nullopt},
-        LoadCase{"nothing on UnpackedSize 0", RecordWithStream(Compress(""), 0), std::vector<std::string>{}},
+                 LoadFailure::Damaged},
+        LoadCase{"one byte on UnpackedSize 0", RecordWithStream(Compress("x"), 0), LoadFailure::Damaged},
+        LoadCase{"nothing on UnpackedSize 0", RecordWithStream(Compress(""), 0), Items{}},
         LoadCase{"stream smaller than UnpackedSize", RecordWithStream(Compress(kText), kText.size() + 50),
-                 std::vector<std::string>{"first", "second"}},
+                 Items{"first", "second"}},
         LoadCase{"UnpackedSize 2^31-1 on a small stream", RecordWithStream(Compress(kText), 0x7FFFFFFF),
-                 std::vector<std::string>{"first", "second"}},
-        LoadCase{"negative UnpackedSize", RecordWithStream(Compress(kText), 0x80000000u), std::nullopt},
-        LoadCase{"not a zlib stream", RecordWithStream("garbage!", 100), std::nullopt},
-        LoadCase{"empty stream", RecordWithStream("", 0), std::nullopt},
+                 Items{"first", "second"}},
+        LoadCase{"negative UnpackedSize", RecordWithStream(Compress(kText), 0x80000000u),
+                 LoadFailure::CutShort},
+        LoadCase{"not a zlib stream", RecordWithStream("garbage!", 100), LoadFailure::Damaged},
+        LoadCase{"empty stream", RecordWithStream("", 0), LoadFailure::Damaged},
         LoadCase{"text starting with a zero byte", RecordWithStream(Compress(std::string("\0a\r\n", 4)), 4),
-                 std::vector<std::string>{}}),
+                 Items{}}),
     test::NameByWhat());
 
 // A damaged UnpackedSize must not make the loader ask for gigabytes: with the address space

@@ -29,6 +29,24 @@ std::string ShellQuoted(const std::string& path) {
 
 bool IsExecutable(const char* path) { return access(path, X_OK) == 0; }
 
+std::size_t Occurrences(std::string_view text, std::string_view word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + word.size()))
+        ++count;
+    return count;
+}
+
+std::optional<CommandRun> RunEpubcheck(const std::vector<std::string>& books) {
+    constexpr const char* kJava = "/usr/bin/java";
+    constexpr const char* kEpubcheck = "/usr/share/java/epubcheck.jar";
+    if (!IsExecutable(kJava) || access(kEpubcheck, R_OK) != 0) return std::nullopt;
+    std::string command = std::string(kJava) + " -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -cp " + kEpubcheck +
+                          " " + ShellQuoted(TARVIK_EPUBCHECK_ALL);
+    for (const std::string& book : books) command += " " + ShellQuoted(book);
+    return RunCommand(command);
+}
+
 bool IsWellFormedXml(std::string_view text) {
     xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);

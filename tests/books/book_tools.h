@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "books/book.h"
 
@@ -19,6 +21,13 @@ CommandRun RunCommand(const std::string& command);
 std::string ShellQuoted(const std::string& path);
 
 bool IsExecutable(const char* path);
+
+// How many times word stands in text.
+std::size_t Occurrences(std::string_view text, std::string_view word);
+
+// epubcheck's reports on every book, checked in one JVM (EpubcheckAll.java); its status is the
+// number of books with an error or a warning. Nothing when Java or epubcheck is missing.
+std::optional<CommandRun> RunEpubcheck(const std::vector<std::string>& books);
 
 // Whether text is a well-formed XML document.
 bool IsWellFormedXml(std::string_view text);

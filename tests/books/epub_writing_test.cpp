@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "book_tools.h"
+#include "books/cover_drawing.h"
 #include "support/fixtures.h"
 
 namespace tarvik {
 namespace {
-
-constexpr const char* kJava = "/usr/bin/java";
-constexpr const char* kEpubcheck = "/usr/share/java/epubcheck.jar";
 
 struct Entry {
     std::string Name;
@@ -98,9 +96,57 @@ TEST(WriteEpub, PackageNamesTheBookAndDatesItsChange) {
     EXPECT_NE(opf.find("<dc:identifier id=\"book-id\">urn:uuid:"), std::string::npos);
     EXPECT_NE(opf.find("<meta property=\"dcterms:modified\">2026-12-13T00:00:00Z</meta>"), std::string::npos);
 
+    EXPECT_NE(opf.find("<dc:creator id=\"author\">Народное творчество</dc:creator>"), std::string::npos);
+    EXPECT_NE(opf.find("<dc:subject>Юмор</dc:subject>"), std::string::npos);
+    EXPECT_NE(opf.find("<dc:description>Что кот сказал хозяину.\n• В базе 3 текста.\n\nИстории с названиями"
+                       "</dc:description>"),
+              std::string::npos);
+    EXPECT_NE(opf.find("href=\"cover.png\" media-type=\"image/png\" properties=\"cover-image\""),
+              std::string::npos);
+    EXPECT_NE(opf.find("<meta name=\"cover\" content=\"cover-image\"/>"), std::string::npos);
+    EXPECT_NE(opf.find("<spine toc=\"ncx\">\n<itemref idref=\"cover\"/>"), std::string::npos);
+    EXPECT_EQ(files["EPUB/cover.png"], DrawCover(test::PlainBook()));
+
+    Book named = test::PlainBook();
+    named.Author = "Кот & Ко";
+    files = Files(WriteEpub(named));
+    EXPECT_NE(files["EPUB/package.opf"].find("<dc:creator id=\"author\">Кот &amp; Ко</dc:creator>"),
+              std::string::npos);
+    EXPECT_NE(files["EPUB/toc.ncx"].find("<docAuthor><text>Кот &amp; Ко</text></docAuthor>"),
+              std::string::npos);
+
     files = Files(WriteEpub(test::BareBook()));
     EXPECT_NE(files["EPUB/package.opf"].find("2000-01-01T00:00:00Z"), std::string::npos);
     EXPECT_EQ(files["EPUB/package.opf"].find("<dc:date>"), std::string::npos);
+    EXPECT_EQ(files["EPUB/package.opf"].find("<dc:description>"), std::string::npos);
+}
+
+// The contents list every part and the headings of its items, in the navigation document and
+// in an NCX for older readers; landmarks point at the cover, the contents and the first part.
+TEST(WriteEpub, ContentsListPartsAndTheHeadingsOfTheirItems) {
+    std::map<std::string, std::string> files = Files(WriteEpub(test::PlainBook()));
+    const std::string& nav = files["EPUB/nav.xhtml"];
+    EXPECT_NE(nav.find("<li><a href=\"part-1.xhtml\">Кот &lt;учёный&gt;</a></li>\n"
+                       "<li><a href=\"part-2.xhtml\">С заголовками</a>\n<ol>\n"
+                       "<li><a href=\"part-2.xhtml#t2-1\">Про чайник</a></li>\n</ol>\n</li>"),
+              std::string::npos);
+    EXPECT_NE(nav.find("<a epub:type=\"cover\" href=\"cover.xhtml\">"), std::string::npos);
+    EXPECT_NE(nav.find("<a epub:type=\"toc\" href=\"nav.xhtml#toc\">"), std::string::npos);
+    EXPECT_NE(nav.find("<a epub:type=\"bodymatter\" href=\"part-1.xhtml\">"), std::string::npos);
+    const std::string& ncx = files["EPUB/toc.ncx"];
+    EXPECT_TRUE(test::IsWellFormedXml(ncx));
+    EXPECT_NE(
+        ncx.find("<navPoint id=\"n2\" playOrder=\"2\"><navLabel><text>С заголовками</text></navLabel>"
+                 "<content src=\"part-2.xhtml\"/>\n<navPoint id=\"n3\" playOrder=\"3\"><navLabel><text>"
+                 "Про чайник</text></navLabel><content src=\"part-2.xhtml#t2-1\"/></navPoint>\n</navPoint>"),
+        std::string::npos);
+    EXPECT_EQ(Count(ncx, "<navPoint "), 3u);
+    EXPECT_NE(ncx.find("<meta name=\"dtb:uid\" content=\"urn:uuid:"), std::string::npos);
+
+    // Items and headings keep whole across pages; tables have their lines.
+    const std::string& css = files["EPUB/style.css"];
+    for (const char* rule : {"break-inside: avoid", "break-after: avoid", "td, th { border: 1px solid"})
+        EXPECT_NE(css.find(rule), std::string::npos) << rule;
 }
 
 TEST(WriteEpub, PartsShowTheirDescriptionThenTheirItems) {
@@ -112,8 +158,9 @@ TEST(WriteEpub, PartsShowTheirDescriptionThenTheirItems) {
     EXPECT_NE(kot.find("<div class=\"item\"><p>Скидка 50%<br/>%<br/>на всё, кроме котов.</p></div>\n"
                        "<div class=\"item\"><p>a &lt; b &amp;&amp; c &gt; d</p></div>"),
               std::string::npos);
-    EXPECT_NE(files["EPUB/part-2.xhtml"].find("<div class=\"item\"><h2>Про чайник</h2><p>Чайник закипел и "
-                                              "ушёл.<br/><br/>Вернулся холодным.</p>"),
+    EXPECT_NE(files["EPUB/part-2.xhtml"].find(
+                  "<div class=\"item\"><h2 id=\"t2-1\">Про чайник</h2><p>Чайник закипел и "
+                  "ушёл.<br/><br/>Вернулся холодным.</p>"),
               std::string::npos);
     for (const auto& [name, bytes] : files) {
         if (name.size() > 6 && name.substr(name.size() - 6) == ".xhtml") {
@@ -122,7 +169,7 @@ TEST(WriteEpub, PartsShowTheirDescriptionThenTheirItems) {
     }
 }
 
-TEST(WriteEpub, SplitsALargePartIntoFilesTheContentsList) {
+TEST(WriteEpub, SplitsALargePartIntoFiles) {
     Book book{"Много", "", {BookPart{"mnogo", "Много", "", false, false, {}}}};
     for (int i = 1; i <= 1001; ++i) book.Parts[0].Items.push_back("Текст " + std::to_string(i));
     std::map<std::string, std::string> files = Files(WriteEpub(book));
@@ -130,11 +177,11 @@ TEST(WriteEpub, SplitsALargePartIntoFilesTheContentsList) {
     EXPECT_EQ(Count(files["EPUB/part-1-2.xhtml"], "<div class=\"item\">"), 500u);
     EXPECT_NE(files["EPUB/part-1-2.xhtml"].find("<p>Текст 501</p>"), std::string::npos);
     EXPECT_EQ(Count(files["EPUB/part-1-3.xhtml"], "<div class=\"item\">"), 1u);
-    EXPECT_NE(files["EPUB/nav.xhtml"].find("<li><a href=\"part-1.xhtml\">Много</a>\n<ol>\n"
-                                           "<li><a href=\"part-1.xhtml\">1–500</a></li>\n"
-                                           "<li><a href=\"part-1-2.xhtml\">501–1000</a></li>\n"
-                                           "<li><a href=\"part-1-3.xhtml\">1001–1001</a></li>\n</ol>"),
+    // The contents name the part once: the book shows no numbers of items.
+    EXPECT_NE(files["EPUB/nav.xhtml"].find("<li><a href=\"part-1.xhtml\">Много</a></li>\n</ol>"),
               std::string::npos);
+    EXPECT_EQ(files["EPUB/nav.xhtml"].find("500"), std::string::npos);
+    EXPECT_EQ(files["EPUB/toc.ncx"].find("500"), std::string::npos);
     EXPECT_NE(files["EPUB/package.opf"].find("<itemref idref=\"part-1-3\"/>"), std::string::npos);
 
     // Long items fill a file sooner.
@@ -146,32 +193,31 @@ TEST(WriteEpub, SplitsALargePartIntoFilesTheContentsList) {
 
 TEST(WriteEpub, HostileMarkupLeavesNothingThatRunsOrLoads) {
     for (const auto& [name, bytes] : Files(WriteEpub(test::HostileBook()))) {
+        if (name.find("cover") != std::string::npos) continue;  // the book's own cover image
         for (const char* word : {"evil.example", "<script", "javascript", "passwd", "onclick", "<img",
                                  "<iframe", "refresh", "<object", "<embed"})
             EXPECT_EQ(bytes.find(word), std::string::npos) << name << ": " << word;
     }
 }
 
-// epubcheck, the format's own validator, finds neither error nor warning. The JVM is slow to
-// start, so a few books cover every kind of part.
+// epubcheck, the format's own validator, finds neither error nor warning, in a few books that
+// cover every kind of part.
 TEST(WriteEpub, EpubcheckFindsNothingToReport) {
-    if (!test::IsExecutable(kJava) || access(kEpubcheck, R_OK) != 0) GTEST_SKIP() << "no epubcheck";
     Book plain = test::PlainBook();
     plain.Parts.push_back(plain.Parts[1]);
     plain.Parts.back().Items.resize(1200, "Заголовок|Текст, который повторяется.");
     const std::vector<std::pair<std::string, Book>> books = {
         {"plain", plain}, {"hostile", test::HostileBook()}, {"bare", test::BareBook()}, {"empty", Book{}}};
     test::TempDir dir;
+    std::vector<std::string> paths;
     for (const auto& [name, book] : books) {
-        const std::string path = (dir / (name + ".epub")).string();
-        test::WriteFile(path, WriteEpub(book));
-        const test::CommandRun run =
-            test::RunCommand(std::string(kJava) + " -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar " +
-                             kEpubcheck + " --failonwarnings " + test::ShellQuoted(path));
-        EXPECT_EQ(run.Status, 0) << name << "\n" << run.Output;
-        EXPECT_NE(run.Output.find("No errors or warnings detected."), std::string::npos) << name << "\n"
-                                                                                         << run.Output;
+        paths.push_back((dir / (name + ".epub")).string());
+        test::WriteFile(paths.back(), WriteEpub(book));
     }
+    const std::optional<test::CommandRun> run = test::RunEpubcheck(paths);
+    if (!run) GTEST_SKIP() << "no epubcheck";
+    EXPECT_EQ(run->Status, 0) << run->Output;
+    EXPECT_EQ(test::Occurrences(run->Output, "No errors or warnings detected."), books.size()) << run->Output;
 }
 
 }  // namespace

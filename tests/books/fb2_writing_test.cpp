@@ -12,6 +12,8 @@ namespace tarvik {
 namespace {
 
 constexpr const char* kXmllint = "/usr/bin/xmllint";
+// The format's own schema, as its authors publish it (fictionbook/LICENSE.md).
+constexpr const char* kFictionBookSchema = TARVIK_FICTIONBOOK_SCHEMA;
 
 // XPath over a FictionBook, its namespace bound to "f".
 class Fb2Document {
@@ -28,6 +30,7 @@ public:
         if (doc_ == nullptr) return "(not well-formed)";
         xmlXPathContext* context = xmlXPathNewContext(doc_);
         xmlXPathRegisterNs(context, BAD_CAST "f", BAD_CAST "http://www.gribuser.ru/xml/fictionbook/2.0");
+        xmlXPathRegisterNs(context, BAD_CAST "l", BAD_CAST "http://www.w3.org/1999/xlink");
         xmlXPathObject* result =
             xmlXPathEvalExpression(BAD_CAST("string(" + expression + ")").c_str(), context);
         std::string value = result != nullptr && result->stringval != nullptr
@@ -45,56 +48,120 @@ private:
 TEST(WriteFb2, DescribesTheBook) {
     const Fb2Document fb2(WriteFb2(test::PlainBook()));
     EXPECT_EQ(fb2.Value("/f:FictionBook/f:description/f:title-info/f:genre"), "humor_anecdote");
-    EXPECT_EQ(fb2.Value("//f:title-info/f:author/f:nickname"), "Тарвик");
+    EXPECT_EQ(fb2.Value("//f:title-info/f:author/f:nickname"), "Народное творчество");
+    EXPECT_EQ(fb2.Value("//f:title-info/f:keywords"), "Юмор");
     EXPECT_EQ(fb2.Value("//f:title-info/f:book-title"), "Смех & грех");
+    EXPECT_EQ(fb2.Value("//f:title-info/f:annotation/f:p[1]"), "Что кот сказал хозяину.");
+    EXPECT_EQ(fb2.Value("//f:title-info/f:annotation/f:p[last()]"), "Истории с названиями");
     EXPECT_EQ(fb2.Value("//f:title-info/f:lang"), "ru");
     EXPECT_EQ(fb2.Value("//f:title-info/f:date/@value"), "2026-12-13");
+    EXPECT_EQ(fb2.Value("//f:document-info/f:author/f:nickname"), "Тарвик");
     EXPECT_EQ(fb2.Value("string-length(//f:document-info/f:id)"), "36");
     EXPECT_EQ(fb2.Value("//f:document-info/f:date"), "13.12.2026");
     EXPECT_EQ(fb2.Value("//f:document-info/f:version"), "1.0");
+    // The cover: a PNG among the binaries, the one the EPUB gets.
+    EXPECT_EQ(fb2.Value("//f:coverpage/f:image/@l:href"), "#cover.png");
+    EXPECT_EQ(fb2.Value("//f:binary[@id='cover.png']/@content-type"), "image/png");
+    EXPECT_EQ(fb2.Value("substring(//f:binary[@id='cover.png'], 1, 11)"), "iVBORw0KGgo");
+
+    Book named = test::PlainBook();
+    named.Author = "  Кот & Ко ";
+    EXPECT_EQ(Fb2Document(WriteFb2(named)).Value("//f:title-info/f:author/f:nickname"), "Кот & Ко");
 
     const Fb2Document bare(WriteFb2(test::BareBook()));
     EXPECT_EQ(bare.Value("count(//f:title-info/f:date)"), "0");
+    EXPECT_EQ(bare.Value("count(//f:title-info/f:annotation)"), "0");
     EXPECT_EQ(bare.Value("count(//f:document-info/f:date)"), "1");
 }
 
-TEST(WriteFb2, GivesEachPartASectionOfItsItems) {
+// A part is one section titled with its name, its description the annotation; a joke is no
+// chapter of its own, a story with a title is.
+TEST(WriteFb2, GivesEachPartOneSectionOfItsItems) {
     const Fb2Document fb2(WriteFb2(test::PlainBook()));
     EXPECT_EQ(fb2.Value("count(/f:FictionBook/f:body/f:section)"), "2");
+    EXPECT_EQ(fb2.Value("count(//f:section[not(f:title)])"), "0");
     const std::string kot = "/f:FictionBook/f:body/f:section[1]";
     EXPECT_EQ(fb2.Value(kot + "/f:title/f:p"), "Кот <учёный>");
-    // The description, then the items, each a section.
-    EXPECT_EQ(fb2.Value("count(" + kot + "/f:section)"), "4");
-    EXPECT_EQ(fb2.Value(kot + "/f:section[1]/f:p[1]"), "Что кот сказал хозяину.");
-    EXPECT_EQ(fb2.Value("count(" + kot + "/f:section[3]/f:p)"), "3");
-    EXPECT_EQ(fb2.Value(kot + "/f:section[3]/f:p[2]"), "%");
-    const std::string item = "/f:FictionBook/f:body/f:section[2]/f:section[2]";
-    EXPECT_EQ(fb2.Value(item + "/f:title/f:p"), "Про чайник");
-    EXPECT_EQ(fb2.Value("count(" + item + "/*)"), "4");  // title, line, empty line, line
-    EXPECT_EQ(fb2.Value("count(" + item + "/f:empty-line)"), "1");
+    EXPECT_EQ(fb2.Value("count(" + kot + "/f:section)"), "0");
+    EXPECT_EQ(fb2.Value(kot + "/f:annotation/f:p[1]"), "Что кот сказал хозяину.");
+    // Three items: two lines, three lines, one line, two marks between them.
+    EXPECT_EQ(fb2.Value("count(" + kot + "/f:p)"), "6");
+    EXPECT_EQ(fb2.Value("count(" + kot + "/f:subtitle)"), "2");
+    EXPECT_EQ(fb2.Value(kot + "/f:subtitle[1]"), "* * *");
+    EXPECT_EQ(fb2.Value(kot + "/f:subtitle[1]/preceding-sibling::f:p[1]"),
+              "Хозяин ответил: «В посудомойке».");
+    EXPECT_EQ(fb2.Value(kot + "/f:p[4]"), "%");
+    EXPECT_EQ(fb2.Value(kot + "/f:p[6]"), "a < b && c > d");
+
+    const std::string headed = "/f:FictionBook/f:body/f:section[2]";
+    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section)"), "2");
+    EXPECT_EQ(fb2.Value(headed + "/f:section[1]/f:title/f:p"), "Про чайник");
+    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section[1]/*)"), "4");  // title, line, empty line, line
+    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section[1]/f:empty-line)"), "1");
+    // An item of one line has no heading: its line is its title.
+    EXPECT_EQ(fb2.Value(headed + "/f:section[2]/f:title/f:p"), "Без названия");
 }
 
-TEST(WriteFb2, KeepsTheEmphasisOfHtmlItems) {
+TEST(WriteFb2, KeepsTheEmphasisAndTablesOfHtmlItems) {
     const Fb2Document fb2(WriteFb2(test::HostileBook()));
-    const std::string item = "/f:FictionBook/f:body/f:section[1]/f:section[2]";
+    const std::string part = "/f:FictionBook/f:body/f:section[1]";
+    const std::string item = part + "/f:section[1]";
     EXPECT_EQ(fb2.Value(item + "/f:title/f:p/f:strong"), "Заголовок");
     EXPECT_EQ(fb2.Value(item + "/f:p[1]"), "Текст с курсивом и чертой.");
     EXPECT_EQ(fb2.Value(item + "/f:p[1]/f:emphasis[1]"), "курсивом");
     EXPECT_EQ(fb2.Value(item + "/f:p[3]"), "Ещё «один»");
+    // A table stays a table, its list after it.
+    const std::string table = part + "/f:section[3]/f:table";
+    EXPECT_EQ(fb2.Value("count(" + table + "/f:tr)"), "2");
+    EXPECT_EQ(fb2.Value(table + "/f:tr[1]/f:td[1]"), "Кто");
+    EXPECT_EQ(fb2.Value(table + "/f:tr[2]/f:td[2]"), "спит");
+    EXPECT_EQ(fb2.Value(table + "/following-sibling::f:p[1]"), "1. раз");
     // The first line of the last item is its title; its second heading a subtitle.
-    EXPECT_EQ(fb2.Value("/f:FictionBook/f:body/f:section[1]/f:section[5]/f:title/f:p"), "Большой");
+    EXPECT_EQ(fb2.Value(part + "/f:section[4]/f:title/f:p"), "Большой");
     EXPECT_EQ(fb2.Value("//f:subtitle"), "маленький");
 }
 
-TEST(WriteFb2, XmllintFindsItWellFormed) {
+// An item that ends with its author's name gives it as a quotation's author; a dialogue's last
+// reply stays a line.
+TEST(WriteFb2, GivesAnItemsAuthorAsItsTextAuthor) {
+    Book book{"Цитаты", "", {BookPart{"c", "Цитаты", "", false, false, {}}}};
+    book.Parts[0].Items = {"Лучше поздно, чем никогда.|— Народная мудрость", "— Ты где?|— На работе",
+                           "Кто рано встаёт, тому бог подаёт.||— Пословица", "Конец.|— Ну и ладно."};
+    const Fb2Document fb2(WriteFb2(book));
+    EXPECT_EQ(fb2.Value("count(//f:cite)"), "2");
+    EXPECT_EQ(fb2.Value("//f:cite[1]/f:p"), "Лучше поздно, чем никогда.");
+    EXPECT_EQ(fb2.Value("//f:cite[1]/f:text-author"), "— Народная мудрость");
+    EXPECT_EQ(fb2.Value("//f:cite[2]/f:text-author"), "— Пословица");
+    EXPECT_EQ(fb2.Value("count(//f:cite[2]/f:empty-line)"), "0");
+    EXPECT_EQ(fb2.Value("count(//f:text-author)"), "2");
+}
+
+// Every kind of part validates against the FictionBook 2.0 schema and leaves no section
+// untitled.
+TEST(WriteFb2, EveryKindOfPartPassesTheSchema) {
     if (!test::IsExecutable(kXmllint)) GTEST_SKIP() << "no xmllint";
+    Book favourites{
+        "Избранное", "", {BookPart{"favourites", "Избранное", "<p>Любимое</p>", false, false, {}}}};
+    favourites.Parts[0].Items = {"Про кота|Кот спит.", "<b>Жирный</b> текст<table><tr><th>а<td>б</table>",
+                                 "Просто строка", "Строка|— Автор"};
+    favourites.Parts[0].ItemForms = {{false, true}, {true, false}, {false, false}, {false, false}};
+    Book quotes{"Цитаты", "", {BookPart{"c", "Цитаты", "", true, false, {}}}};
+    quotes.Parts[0].Items = {"<h3>Мысль</h3><p>Текст</p><p>— Автор</p>", "<table><tr><td>x</table>", "",
+                             "<br>"};
+    const std::vector<std::pair<std::string, Book>> books = {
+        {"plain", test::PlainBook()}, {"html", test::HostileBook()},
+        {"bare", test::BareBook()},   {"empty", Book{}},
+        {"favourites", favourites},   {"quotes", quotes}};
     test::TempDir dir;
-    for (const Book& book : {test::PlainBook(), test::HostileBook(), test::BareBook(), Book{}}) {
-        test::WriteFile(dir / "book.fb2", WriteFb2(book));
-        const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout " +
+    for (const auto& [name, book] : books) {
+        const std::string fb2 = WriteFb2(book);
+        EXPECT_EQ(Fb2Document(fb2).Value("count(//f:section[not(f:title)])"), book.Parts.empty() ? "1" : "0")
+            << name;
+        test::WriteFile(dir / "book.fb2", fb2);
+        const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout --schema " +
+                                                      test::ShellQuoted(kFictionBookSchema) + " " +
                                                       test::ShellQuoted((dir / "book.fb2").string()));
-        EXPECT_EQ(run.Status, 0) << run.Output;
-        EXPECT_EQ(run.Output, "");
+        EXPECT_EQ(run.Status, 0) << name << "\n" << run.Output;
     }
 }
 

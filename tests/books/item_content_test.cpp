@@ -30,15 +30,18 @@ TEST_P(ReadItemTest, TakesTheFirstLineForHeading) {
     EXPECT_EQ(Xhtml(content.Body), GetParam().Body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plain, ReadItemTest,
-                         testing::Values(HeadingCase{"Заголовок|Текст||ещё", false, "Заголовок",
-                                                     "<p>Текст<br/><br/>ещё</p>"},
-                                         HeadingCase{"a < b|c & <i>d</i>", false, "a &lt; b",
-                                                     "<p>c &amp; &lt;i&gt;d&lt;/i&gt;</p>"},
-                                         // A heading needs text, and text after it.
-                                         HeadingCase{"Одна строка", false, "", "<p>Одна строка</p>"},
-                                         HeadingCase{"Заголовок|", false, "", "<p>Заголовок<br/></p>"},
-                                         HeadingCase{" |Текст", false, "", "<p> <br/>Текст</p>"}));
+INSTANTIATE_TEST_SUITE_P(
+    Plain, ReadItemTest,
+    testing::Values(HeadingCase{"Заголовок|Текст||ещё", false, "Заголовок", "<p>Текст<br/><br/>ещё</p>"},
+                    HeadingCase{"a < b|c & <i>d</i>", false, "a &lt; b",
+                                "<p>c &amp; &lt;i&gt;d&lt;/i&gt;</p>"},
+                    // Character references read as the reader shows them.
+                    HeadingCase{"Рога &amp; Копыта|«Рога &amp;amp; Копыта» &laquo;&#1046;&raquo; && &", false,
+                                "Рога &amp; Копыта", "<p>«Рога &amp;amp; Копыта» «Ж» &amp;&amp; &amp;</p>"},
+                    // A heading needs text, and text after it.
+                    HeadingCase{"Одна строка", false, "", "<p>Одна строка</p>"},
+                    HeadingCase{"Заголовок|", false, "", "<p>Заголовок<br/></p>"},
+                    HeadingCase{" |Текст", false, "", "<p> <br/>Текст</p>"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Html, ReadItemTest,

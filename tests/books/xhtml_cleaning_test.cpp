@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CleaningCase{"<ul><li>раз<li>два</ul><ol><li>три</ol>",
                                  "<ul><li>раз</li><li>два</li></ul><ol><li>три</li></ol>"},
                     CleaningCase{"<table><tbody><tr><th>а<td>б</table>",
-                                 "<table><tr><td>а</td><td>б</td></tr></table>"},
+                                 "<table><tr><th>а</th><td>б</td></tr></table>"},
                     CleaningCase{"<pre>  а\n    б</pre>", "<pre>  а\n    б</pre>"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"<a href=\"javascript:alert(1)\">одна</a> <a href=\"https://example.org/\">другая</a>",
                      "одна другая"},
         CleaningCase{"<iframe src=\"http://evil.example/\">рамка</iframe>после", "после"},
-        CleaningCase{"<img src=\"http://evil.example/a.png\" alt=а><img src=\"file:///etc/passwd\">после",
-                     "после"},
+        // An image's words stay, as a browser shows them without it; where it points does not.
+        CleaningCase{
+            "<img src=\"http://evil.example/a.png\" alt=\"кот &amp; пёс\"><img src=\"file:///etc/passwd\">"
+            " после",
+            "кот &amp; пёс после"},
         CleaningCase{"<meta http-equiv=refresh content=\"0;url=http://evil.example/\">после", "после"},
         CleaningCase{
             "<link rel=stylesheet href=\"http://evil.example/a.css\"><base href=http://evil.example/>после",
@@ -113,6 +116,18 @@ TEST(CleanHtmlToXhtml, KeepsTheTextOfDeepNesting) {
         EXPECT_NE(xhtml.find("дно"), std::string::npos) << tag;
         EXPECT_TRUE(test::IsWellFormedFragment(xhtml)) << tag;
     }
+}
+
+// Attributes the books read count once each, the first; a tag of a few hundred thousand others
+// is read as quickly as one without them.
+TEST(CleanHtmlToXhtml, ReadsEachAttributeOnceAndNoOther) {
+    EXPECT_EQ(CleanHtmlToXhtml("<p class=x ALIGN = 'right' align=center onclick=\"a>b\">а</p><font size=5 "
+                               "size=1 color=\"red\">б</font><img alt=в alt=г/>"),
+              "<p style=\"text-align:right\">а</p><span style=\"color:red;font-size:x-large\">б</span>в");
+    std::string html = "<p";
+    for (int i = 0; i < 300000; ++i) html += " a" + std::to_string(i) + "=\"1\"";
+    html += " align=center>текст</p>";
+    EXPECT_EQ(CleanHtmlToXhtml(html), "<p style=\"text-align:center\">текст</p>");
 }
 
 // Tag soup made of markup that old files hold and markup that attacks: whatever the mix, the

@@ -17,9 +17,8 @@ namespace {
 
 using test::Cp1251;
 
-constexpr const char* kJava = "/usr/bin/java";
-constexpr const char* kEpubcheck = "/usr/share/java/epubcheck.jar";
 constexpr const char* kXmllint = "/usr/bin/xmllint";
+constexpr const char* kFictionBookSchema = TARVIK_FICTIONBOOK_SCHEMA;
 constexpr const char* kStrfile = "/usr/bin/strfile";
 constexpr const char* kFortune = "/usr/games/fortune";
 
@@ -128,15 +127,15 @@ const std::vector<ExportCase> kExportCases = {
      {"DIR/header.trv"},
      {"Чайник закипел."},
      {},
-     "<h2>Про чайник</h2>",
+     "<h2 id=\"t1-1\">Про чайник</h2>",
      "<title><p>Про чайник</p></title>",
      "Про чайник\nЧайник закипел.\nВернулся холодным.\n%\n"},
     {"hostile html",
      {"DIR/html.trv"},
      {"Нажми", "сюда", "Конец.", "Заголовок"},
      {"evil.example", "<script", "alert", "javascript", "onclick", "steal", "passwd", "refresh", "http-equiv",
-      "<iframe", "<img"},
-     "<h2><b>Заголовок</b></h2>",
+      "<iframe", "<img src=\"http", "<img src=\"file"},
+     "<h2 id=\"t1-2\"><b>Заголовок</b></h2>",
      "<title><p><strong>Заголовок</strong></p></title>",
      "Заголовок\nТекст с курсивом\n%\n"},
     {"several bases",
@@ -190,28 +189,30 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportTest,
 
 class ExportCheckers : public ExportFixture, public testing::Test {};
 
-// epubcheck finds neither error nor warning. The JVM is slow to start: two books, every kind of
-// base in one, favourites of several forms in the other.
+// epubcheck finds neither error nor warning: every kind of base in one book, favourites of
+// several forms in the other.
 TEST_F(ExportCheckers, EpubcheckFindsNothingToReport) {
-    if (!test::IsExecutable(kJava) || access(kEpubcheck, R_OK) != 0) GTEST_SKIP() << "no epubcheck";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"DIR"}, {"--favourites", "DIR"}}) {
-        const std::string file = Export("epub", args, "book");
-        const test::CommandRun run =
-            test::RunCommand(std::string(kJava) + " -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar " +
-                             kEpubcheck + " --failonwarnings " + test::ShellQuoted(file));
-        EXPECT_EQ(run.Status, 0) << args.front() << "\n" << run.Output;
-        EXPECT_NE(run.Output.find("No errors or warnings detected."), std::string::npos) << run.Output;
-    }
+    const std::vector<std::string> books = {Export("epub", {"DIR"}, "bases"),
+                                            Export("epub", {"--favourites", "DIR"}, "favourites")};
+    const std::optional<test::CommandRun> run = test::RunEpubcheck(books);
+    if (!run) GTEST_SKIP() << "no epubcheck";
+    EXPECT_EQ(run->Status, 0) << run->Output;
+    EXPECT_EQ(test::Occurrences(run->Output, "No errors or warnings detected."), books.size()) << run->Output;
 }
 
-TEST_F(ExportCheckers, XmllintFindsEveryFictionBookWellFormed) {
+// Every book passes the FictionBook 2.0 schema and has no section without a title, which
+// readers would list as an empty entry of the contents.
+TEST_F(ExportCheckers, EveryFictionBookPassesTheSchema) {
     if (!test::IsExecutable(kXmllint)) GTEST_SKIP() << "no xmllint";
     std::string files;
-    for (std::size_t i = 0; i < kExportCases.size(); ++i)
-        files += " " + test::ShellQuoted(Export("fb2", kExportCases[i].args, "book" + std::to_string(i)));
-    const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout" + files);
+    for (std::size_t i = 0; i < kExportCases.size(); ++i) {
+        const std::string file = Export("fb2", kExportCases[i].args, "book" + std::to_string(i));
+        EXPECT_EQ(test::ReadFile(file).find("<section>\n<p>"), std::string::npos) << kExportCases[i].what;
+        files += " " + test::ShellQuoted(file);
+    }
+    const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout --schema " +
+                                                  test::ShellQuoted(kFictionBookSchema) + files);
     EXPECT_EQ(run.Status, 0) << run.Output;
-    EXPECT_EQ(run.Output, "");
 }
 
 // The index is strfile's own, and fortune finds the texts by it.
@@ -235,6 +236,23 @@ TEST_F(ExportCheckers, FortuneReadsTheFileByItsIndex) {
 
 class ExportOutput : public ExportFixture, public testing::Test {};
 
+// Both books name the same author: --author's, else the folk's.
+TEST_F(ExportOutput, BothBooksNameTheAuthor) {
+    for (const auto& [args, author] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"DIR/plain.trv"}, "Народное творчество"},
+             {{"DIR/plain.trv", "--author", "Иван & Марья"}, "Иван &amp; Марья"}}) {
+        EXPECT_NE(Unzipped(test::ReadFile(Export("epub", args, "book")))
+                      .find("<dc:creator id=\"author\">" + author + "</dc:creator>"),
+                  std::string::npos)
+            << author;
+        EXPECT_NE(test::ReadFile(Export("fb2", args, "book"))
+                      .find("<title-info>\n<genre>humor_anecdote</genre>\n<author><nickname>" + author +
+                            "</nickname></author>"),
+                  std::string::npos)
+            << author;
+    }
+}
+
 TEST_F(ExportOutput, FortuneToStandardOutputIsTheTextAloneAndTellsWhatItKeptWhole) {
     const test::ToolRun run =
         test::RunToolWith(WithDir({"export", "--to", "fortune", "DIR/plain.trv", "-o", "-"}));
@@ -250,13 +268,67 @@ TEST_F(ExportOutput, FortuneToStandardOutputIsTheTextAloneAndTellsWhatItKeptWhol
               "PK\x03\x04");
 }
 
-TEST_F(ExportOutput, FavouritesWithoutAFileAreAnEmptyPart) {
+TEST_F(ExportOutput, NoFavouritesFailAndWriteNothing) {
     std::filesystem::remove(dir_ / "data" / "tarvik" / "favourites.txt");
-    const std::string fortune =
-        test::Tool(WithDir({"export", "--to", "fortune", "--favourites", "DIR", "-o", "-"}));
-    EXPECT_EQ(fortune, "");
-    const std::string fb2 = test::Tool(WithDir({"export", "--to", "fb2", "--favourites", "DIR", "-o", "-"}));
-    EXPECT_NE(fb2.find("В базе 0 текстов."), std::string::npos);
+    const test::ToolRun run =
+        test::RunToolWith(WithDir({"export", "--to", "fortune", "--favourites", "DIR", "-o", "DIR/out"}));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tarvik-base: there are no favourites to export\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.dat"));
+}
+
+// A descriptor's path is a stream as "-" is: the text goes there alone, no index beside it.
+TEST_F(ExportOutput, FortuneToADescriptorsPathIsTheTextAlone) {
+    for (const std::string path : {"/dev/stdout", "/proc/self/fd/1"}) {
+        const bool indexBefore = std::filesystem::exists(path + ".dat");
+        const test::CommandRun run =
+            test::RunCommand(test::ShellQuoted(TARVIK_BASE_PROGRAM) + " export --to fortune " +
+                             test::ShellQuoted((dir_ / "header.trv").string()) + " -o " + path);
+        EXPECT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(run.Output, "Про чайник\nЧайник закипел.\nВернулся холодным.\n%\n") << path;
+        if (!indexBefore) {
+            EXPECT_FALSE(std::filesystem::exists(path + ".dat")) << path;
+        }
+    }
+}
+
+// An item of a million line breaks is cut where the reader's page cuts it, and the book says so.
+TEST_F(ExportOutput, AnItemLongerThanAPageIsCutAsThePageCutsIt) {
+    AddBase("huge", {"name=Огромная"}, {std::string(1 << 20, '|') + "конец", "Обычный текст."});
+    const std::string fb2 = test::ReadFile(Export("fb2", {"DIR/huge.trv"}, "book"));
+    EXPECT_NE(fb2.find("<p>[\u2026]</p>"), std::string::npos);
+    EXPECT_EQ(fb2.find("конец"), std::string::npos);
+    EXPECT_NE(fb2.find("Обычный текст."), std::string::npos);
+}
+
+// Plain, starred and clean books of the same bases are three books: their titles and identifiers
+// differ, and the clean one counts the texts it keeps; --title names a book.
+TEST_F(ExportOutput, EachFilterMakesABookOfItsOwn) {
+    const auto opf = [&](const std::vector<std::string>& args) {
+        const std::string all = Unzipped(test::ReadFile(Export("epub", args, "book")));
+        const std::size_t start = all.find("<dc:identifier");
+        return all.substr(start, all.find("<dc:language>") - start);
+    };
+    const std::string plain = opf({"DIR/coarse.trv"});
+    const std::string stars = opf({"DIR/coarse.trv", "--stars"});
+    const std::string clean = opf({"DIR/coarse.trv", "--clean"});
+    EXPECT_NE(plain.find("<dc:title>Крепкие</dc:title>"), std::string::npos) << plain;
+    EXPECT_NE(stars.find("<dc:title>Крепкие (со звёздочками)</dc:title>"), std::string::npos) << stars;
+    EXPECT_NE(clean.find("<dc:title>Крепкие (без ненормативной лексики)</dc:title>"), std::string::npos)
+        << clean;
+    const auto id = [](const std::string& metadata) {
+        return metadata.substr(0, metadata.find("</dc:identifier>"));
+    };
+    EXPECT_NE(id(plain), id(stars));
+    EXPECT_NE(id(plain), id(clean));
+    EXPECT_NE(id(stars), id(clean));
+    EXPECT_NE(test::ReadFile(Export("fb2", {"DIR/coarse.trv", "--clean"}, "book")).find("В базе 1 "),
+              std::string::npos);
+
+    const std::string titled =
+        test::ReadFile(Export("fb2", {"DIR/coarse.trv", "--title", "Мои & твои"}, "book"));
+    EXPECT_NE(titled.find("<book-title>Мои &amp; твои</book-title>"), std::string::npos);
 }
 
 struct ExportFailure {

@@ -48,17 +48,17 @@ TEST_F(ReaderCommandsTest, PageIsTheWholeDocumentTheReaderShows) {
               "</ul>\r\n"
               "<p><b>Внимание!</b> Текст может содержать ненормативную лексику! "
               "Используйте меню &laquo;Антимат&raquo; для ее исключения.</p>\r\n"
-              "\r\n</html></body>");
+              "\r\n</html></body>\n");
     EXPECT_EQ(Tool({"page", base, "--item", "0"}),
               "<html><body><h3 align=center>Заголовок</h3>Ну, бля, "
-              "&quot;приехали&quot;<br>&lt;конец&gt;</html></body>");
+              "&quot;приехали&quot;<br>&lt;конец&gt;</html></body>\n");
     EXPECT_EQ(Tool({"page", base, "--item", "0", "--night", "--stars"}),
               "<html><body bgcolor=\"black\" text=#00FF00><h3 align=center>Заголовок</h3>Ну, бл*, "
-              "&quot;приехали&quot;<br>&lt;конец&gt;</html></body>");
+              "&quot;приехали&quot;<br>&lt;конец&gt;</html></body>\n");
     // Each switch of night mode wraps the page in the frame of the new mode.
     EXPECT_EQ(Tool({"page", base, "--item", "2", "--after-night-switches", "2"}),
               "<html><body><html><body bgcolor=\"black\" text=#00FF00><html><body>Просто кот.</html></body>"
-              "</html></body></html></body>");
+              "</html></body></html></body>\n");
     EXPECT_EQ(Tool({"page", base, "--description", "--night", "--stars", "--after-night-switches", "1"})
                   .substr(0, 28),
               "<html><body><html><body bgco");
@@ -67,21 +67,23 @@ TEST_F(ReaderCommandsTest, PageIsTheWholeDocumentTheReaderShows) {
 TEST_F(ReaderCommandsTest, TextIsWhatTheCopyCommandGives) {
     const std::string base = Pack("rude", kRude);
     EXPECT_EQ(Tool({"text", base, "--item", "0", "--stars"}),
-              "Заголовок\r\nНу, бл*, \"приехали\"\r\n<конец>");
-    EXPECT_EQ(Tool({"text", base, "--item", "1", "--night"}), "Вот сука!");
+              "Заголовок\r\nНу, бл*, \"приехали\"\r\n<конец>\n");
+    EXPECT_EQ(Tool({"text", base, "--item", "1", "--night"}), "Вот сука!\n");
     EXPECT_EQ(Tool({"text", base, "--description"}),
               "Грубости всякие\r\n \r\nДля взрослых & не только \r\nВ базе 3 фразы. \r\nБаза обновлена "
               "01.02.2009 \r\n"
               " \r\nВнимание! Текст может содержать ненормативную лексику! Используйте меню «Антимат» для ее "
-              "исключения. ");
+              "исключения. \n");
 }
 
 TEST_F(ReaderCommandsTest, HtmlBasesAreShownUnescaped) {
     const std::string base =
         Pack("tags", "id=tags\noptions=html\n\n<b>Жирный</b> &amp; <i>курсив</i>\nещё\n");
     EXPECT_EQ(Tool({"page", base, "--item", "0"}),
-              "<html><body>\r\n<b>Жирный</b> &amp; <i>курсив</i>\r\n</html></body>");
-    EXPECT_EQ(Tool({"text", base, "--item", "0"}), "Жирный & курсив ");
+              "<html><body>\r\n<b>Жирный</b> &amp; <i>курсив</i>\r\n</html></body>\n");
+    EXPECT_EQ(Tool({"text", base, "--item", "0"}), "Жирный & курсив \n");
+    // A hit's text is the item as random prints it: plain text, markup gone, no blank at the end.
+    EXPECT_EQ(Tool({"find", "--all", "--text", base, "*курсив*"}), "Жирный & курсив\n");
 }
 
 TEST_F(ReaderCommandsTest, FindPrintsEveryItemTheSearchShows) {

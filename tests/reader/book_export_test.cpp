@@ -75,6 +75,7 @@ struct FilterCase {
     const char* what;
     BookFilter Filter;
     std::string Title;
+    std::string BookTitle;  // the filter says itself in the book's title
     std::vector<std::string> Items;
     std::string Description;  // a piece of the description page
 };
@@ -86,7 +87,7 @@ TEST_P(FilterTest, KeepsStarsOrLeavesOutTheWordsAsAsked) {
             {"Кот спит.", "вот сука!|и всё", "Сукин кот", "<p title=\"сука\">тихо</p>"});
     const Book book = Bases({0}, GetParam().Filter);
     ASSERT_EQ(book.Parts.size(), 1u);
-    EXPECT_EQ(book.Title, GetParam().Title);
+    EXPECT_EQ(book.Title, GetParam().BookTitle);
     EXPECT_EQ(book.Parts[0].Title, GetParam().Title);
     EXPECT_EQ(book.Parts[0].Items, GetParam().Items);
     EXPECT_NE(book.Parts[0].DescriptionHtml.find(GetParam().Description), std::string::npos)
@@ -98,17 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FilterCase{"none",
                                BookFilter::None,
                                "Ну сука",
+                               "Ну сука",
                                {"Кот спит.", "вот сука!|и всё", "Сукин кот", "<p title=\"сука\">тихо</p>"},
                                "<p>Где сука зарыта</p>"},
                     // Markup is starred too, as the reader stars it.
                     FilterCase{"stars",
                                BookFilter::Stars,
                                "Ну с*ка",
+                               "Ну с*ка (со звёздочками)",
                                {"Кот спит.", "вот с*ка!|и всё", "С*кин кот", "<p title=\"с*ка\">тихо</p>"},
                                "<p>Где с*ка зарыта</p>"},
-                    // A description page cannot be left out: it is starred.
-                    FilterCase{
-                        "clean", BookFilter::Clean, "Ну с*ка", {"Кот спит."}, "<p>Где с*ка зарыта</p>"}),
+                    // A description page cannot be left out: it is starred, and counts the texts kept.
+                    FilterCase{"clean",
+                               BookFilter::Clean,
+                               "Ну с*ка",
+                               "Ну с*ка (без ненормативной лексики)",
+                               {"Кот спит."},
+                               "<p>Где с*ка зарыта</p>\r\n<ul>\r\n<li>В базе 1 "}),
     test::NameByWhat());
 
 // What the book holds of an item is what the reader's page holds between its frame.

@@ -30,8 +30,36 @@ private slots:
         tarvik::test::WriteFile(
             dir.path() / "b_large.trv",
             MakeBase("b_large", {std::string(64 * 1024, 'b'), "last", "small"}, "noshuffle"));
+        for (const auto& [id, item] : DeepItems())
+            tarvik::test::WriteFile(dir.path() / (id + ".trv"), MakeBase(id, {item}, "html"));
         catalogue = tarvik::CatalogueFromFolder(dir.path());
-        QCOMPARE(catalogue.Count(), 2);
+        QCOMPARE(catalogue.Count(), 6);
+    }
+
+    void deepMarkupShowsFlat_data() {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("shown");
+        // The page holds the first 256 KB of each item nested 100 000 deep, up to its cut mark.
+        QTest::newRow("tables 6 000 deep") << 2 << "x";
+        QTest::newRow("100 000 bold") << 3 << "[…]";
+        QTest::newRow("100 000 divisions") << 4 << "[…]";
+        QTest::newRow("100 000 lists") << 5 << "[…]";
+    }
+
+    // Markup nested deep, in bases of a few hundred bytes, would crash the toolkit's layout or hold
+    // the window for minutes. The page shows, flat where it nests too deep; the page the reader
+    // keeps, and copies, is the item's own.
+    void deepMarkupShowsFlat() {
+        QFETCH(int, base);
+        QFETCH(QString, shown);
+        session.SetCatalogue(catalogue);
+        ReaderWindow window(session, nullptr);
+        QVERIFY(window.Open(base));
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(window), shown, 20000);
+        const std::string& item = DeepItems()[std::size_t(base - 2)].second;
+        QCOMPARE(session.Program().LastPageHtml, tarvik::ItemPage(session.Program(), item));
+        window.close();
     }
 
     void anItemLongerThanAPageIsShownCutWithAMark() {
@@ -109,6 +137,25 @@ private slots:
     }
 
 private:
+    // Bases of one html item each, after the two above.
+    static const std::vector<std::pair<std::string, std::string>>& DeepItems() {
+        static const std::vector<std::pair<std::string, std::string>> items = [] {
+            auto nested = [](const std::string& open, const std::string& close, int depth) {
+                std::string item;
+                for (int i = 0; i < depth; ++i) item += open;
+                item += 'x';
+                for (int i = 0; i < depth; ++i) item += close;
+                return item;
+            };
+            return std::vector<std::pair<std::string, std::string>>{
+                {"c_tables", nested("<table><tr><td>", "</td></tr></table>", 6000)},
+                {"d_bold", nested("<b>", "</b>", 100'000)},
+                {"e_div", nested("<div>", "</div>", 100'000)},
+                {"f_list", nested("<ul>", "</ul>", 100'000)}};
+        }();
+        return items;
+    }
+
     QString Shown(ReaderWindow& window) { return tarvik::test::ShownText(window.View()).trimmed(); }
 
     tarvik::test::TempDir dir;

@@ -17,11 +17,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
+
+#include "widgets/night_colours.h"
 
 using tarvik::widgets::RichTextView;
 
@@ -132,6 +135,53 @@ void Choose(RichTextView& view, const QString& text) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The colours drawn in rect: the most frequent one, what the text there stands on, and the one
+// that stands out from it most, the core of the letters.
+struct Drawn {
+    QColor background;
+    QColor text;
+};
+
+Drawn DrawnColours(const QImage& image, const QRect& rect) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) ++counts[rgb.pixel(x, y) | 0xFF000000];
+    }
+    Drawn drawn;
+    int most = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > most) {
+            most = count.value();
+            drawn.background = QColor(count.key());
+        }
+    }
+    double best = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        const double contrast = tarvik::widgets::ContrastRatio(QColor(count.key()), drawn.background);
+        if (contrast > best) {
+            best = contrast;
+            drawn.text = QColor(count.key());
+        }
+    }
+    return drawn;
+}
+
+// Where the first probe on the page is drawn, in the viewport.
+QRect ProbeRect(const RichTextView& view, const QString& probe) {
+    const QTextCursor found = view.document()->find(probe);
+    if (found.isNull()) return {};
+    QTextCursor start = found;
+    start.setPosition(found.selectionStart());
+    QTextCursor end = found;
+    end.setPosition(found.selectionEnd());
+    return QRect(view.cursorRect(start).topLeft(), view.cursorRect(end).bottomLeft()).adjusted(0, 1, 0, -1);
+}
+
+QString Nested(const QString& open, const QString& close, int depth, const QString& inside) {
+    return open.repeated(depth) + inside + close.repeated(depth);
+}
+
 QString LongPage(const QString& first) {
     QString lines = first;
     for (int line = 0; line < 200; ++line) lines += QString("<br>line %1").arg(line);
@@ -141,6 +191,8 @@ QString LongPage(const QString& first) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Check)
+using DocumentCheck = std::function<bool(const QTextDocument&)>;
+Q_DECLARE_METATYPE(DocumentCheck)
 
 class RichTextViewTest : public QObject {
     Q_OBJECT
@@ -330,6 +382,216 @@ private slots:
         const QImage shown = view.grab().toImage();
         QCOMPARE(shown.pixelColor(shown.width() - 3, shown.height() - 3), background);
         QVERIFY2(HasPixel(shown, text), qPrintable(text.name()));
+    }
+
+    void nightKeepsColoursReadable_data() {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QColor>("own");
+        QTest::addColumn<bool>("readsAtNight");
+        const QString probe = "<b>ЖЖЖ</b>";
+        QTest::newRow("a link") << "<a href=\"x\">" + probe + "</a>" << QColor(0, 0, 255) << false;
+        QTest::newRow("a font colour")
+            << "<font color=navy>" + probe + "</font>" << QColor(0, 0, 128) << false;
+        QTest::newRow("a style colour")
+            << "<span style=\"color: #333333\">" + probe + "</span>" << QColor(0x33, 0x33, 0x33) << false;
+        QTest::newRow("a pale colour")
+            << "<font color=#dddddd>" + probe + "</font>" << QColor(0xdd, 0xdd, 0xdd) << true;
+        QTest::newRow("a cell's colour") << "<table><tr><td bgcolor=#ffffcc>" + probe + "</td></tr></table>"
+                                         << QColor(0xff, 0xff, 0xcc) << false;
+        QTest::newRow("a cell's colour under a text colour")
+            << "<table><tr><td bgcolor=white><font color=navy>" + probe + "</font></td></tr></table>"
+            << QColor(0, 0, 128) << false;
+        QTest::newRow("a table's colour") << "<table bgcolor=#eeeeee><tr><td>" + probe + "</td></tr></table>"
+                                          << QColor(0xee, 0xee, 0xee) << false;
+        QTest::newRow("a paragraph's colour")
+            << "<p style=\"background-color: silver\">" + probe + "</p>" << QColor(0xc0, 0xc0, 0xc0) << false;
+        QTest::newRow("a text's own background")
+            << "<span style=\"background-color: #cccccc; color: #dddddd\">" + probe + "</span>"
+            << QColor(0xcc, 0xcc, 0xcc) << false;
+        QTest::newRow("a colour that reads")
+            << "<font color=yellow>" + probe + "</font>" << QColor(Qt::yellow) << true;
+        QTest::newRow("a colour that reads on a cell that does not")
+            << "<table><tr><td bgcolor=white><font color=yellow>" + probe + "</font></td></tr></table>"
+            << QColor(Qt::yellow) << true;
+    }
+
+    // At night whatever colour an item sets is drawn at WCAG AA's contrast with what it stands on,
+    // on a background that stays dark; a text colour that reads there is kept. The day page shows
+    // every colour as the item gives it.
+    void nightKeepsColoursReadable() {
+        QFETCH(QString, markup);
+        QFETCH(QColor, own);
+        QFETCH(bool, readsAtNight);
+        RichTextView view;
+        view.resize(400, 200);
+        view.SetZoomLevel(4);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Show(view, DayPage(markup));
+        QVERIFY2(HasPixel(view.viewport()->grab().toImage(), own), "the day page changed");
+
+        Show(view, NightPage(markup));
+        const QImage night = view.viewport()->grab().toImage();
+        const Drawn drawn = DrawnColours(night, ProbeRect(view, "ЖЖЖ"));
+        const double contrast = tarvik::widgets::ContrastRatio(drawn.text, drawn.background);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(
+                     QString("%1 on %2: %3").arg(drawn.text.name(), drawn.background.name()).arg(contrast)));
+        QVERIFY2(tarvik::widgets::IsDark(drawn.background), qPrintable(drawn.background.name()));
+        if (readsAtNight) QCOMPARE(drawn.text, own);
+    }
+
+    // A page that sets no text colour on a dark background set for it, and the selection at
+    // night, read too.
+    void nightTextAndSelectionRead() {
+        RichTextView view;
+        view.resize(400, 200);
+        view.SetZoomLevel(4);
+        view.SetBackground(Qt::black);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Show(view, DayPage("<b>ЖЖЖ</b> <b>ЖЖЖ</b>"));
+        Drawn drawn = DrawnColours(view.viewport()->grab().toImage(), ProbeRect(view, "ЖЖЖ"));
+        QCOMPARE(drawn.background, QColor(Qt::black));
+        QVERIFY(tarvik::widgets::ContrastRatio(drawn.text, drawn.background) >= 4.5);
+
+        Show(view, NightPage("<b>ЖЖЖ</b> <b>ЖЖЖ</b>"));
+        view.setTextCursor(view.document()->find("ЖЖЖ"));
+        drawn = DrawnColours(view.viewport()->grab().toImage(), ProbeRect(view, "ЖЖЖ"));
+        QVERIFY2(drawn.background != QColor(Qt::black), "the selection does not show");
+        QVERIFY2(tarvik::widgets::ContrastRatio(drawn.text, drawn.background) >= 4.5,
+                 qPrintable(drawn.text.name() + " on " + drawn.background.name()));
+    }
+
+    // A long page's scroll bar is dark at night, its handle standing out at the contrast WCAG AA
+    // asks of controls (3:1); the day's is light.
+    void nightScrollBarsAreDark() {
+        for (const bool night : {false, true}) {
+            RichTextView view;
+            view.resize(300, 200);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            Show(view, night ? NightPage(LongPage("first")) : LongPage("first"));
+            QScrollBar* bar = view.verticalScrollBar();
+            QVERIFY(bar->isVisible());
+            const QImage shown = bar->grab().toImage();
+            const Drawn drawn = DrawnColours(shown, shown.rect());
+            QCOMPARE(tarvik::widgets::IsDark(drawn.background), night);
+            if (night) QVERIFY(tarvik::widgets::ContrastRatio(drawn.text, drawn.background) >= 3);
+        }
+    }
+
+    void linesKeepToAReadableWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("level");
+        QTest::newRow("narrow") << 400 << tarvik::widgets::kDefaultZoomLevel;
+        QTest::newRow("full screen") << 1280 << tarvik::widgets::kDefaultZoomLevel;
+        QTest::newRow("wide") << 1920 << tarvik::widgets::kDefaultZoomLevel;
+        QTest::newRow("wide, largest text") << 1920 << 4;
+    }
+
+    // The text of a wide view keeps to 45 em, centred; a narrow one keeps the page's margin.
+    void linesKeepToAReadableWidth() {
+        QFETCH(int, width);
+        QFETCH(int, level);
+        RichTextView view;
+        view.resize(width, 300);
+        view.SetZoomLevel(level);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Show(view, DayPage(QString("Тише едешь — дальше будешь. ").repeated(60)));
+        const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int left = shown.width();
+        int right = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) == qRgb(255, 255, 255)) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        const int em = QFontInfo(view.document()->defaultFont()).pixelSize();
+        const QString where = QString("%1 to %2, em %3").arg(left).arg(right).arg(em);
+        QVERIFY2(right - left <= 45 * em, qPrintable(where));
+        // Lines end ragged on the right; they start on the column's left edge.
+        const int margin = qRound(view.document()->documentMargin());
+        const int column = std::min(45 * em, shown.width() - 2 * margin);
+        QVERIFY2(std::abs(left - (shown.width() - column) / 2) <= em, qPrintable(where));
+        QVERIFY2(right - left > column - 8 * em, qPrintable(where));
+    }
+
+    void deepMarkupShowsFlat_data() {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<DocumentCheck>("check");
+        auto text = [](const QString& shown) {
+            return DocumentCheck([shown](const QTextDocument& document) {
+                return document.toPlainText().simplified() == shown;
+            });
+        };
+        QTest::newRow("tables 6 000 deep")
+            << Nested("<table><tr><td>", "</td></tr></table>", 6000, "x") << text("x");
+        QTest::newRow("100 000 bold")
+            << Nested("<b>", "</b>", 100'000, "x") << DocumentCheck([](const QTextDocument& document) {
+                   const QTextCursor found = document.find("x");
+                   return !found.isNull() && found.charFormat().fontWeight() >= QFont::Bold;
+               });
+        QTest::newRow("100 000 divisions") << Nested("<div>", "</div>", 100'000, "x") << text("x");
+        QTest::newRow("100 000 lists") << Nested("<ul>", "</ul>", 100'000, "x") << text("x");
+        QTest::newRow("100 000 lists never closed") << QString("<ul>").repeated(100'000) + "x" << text("x");
+        QTest::newRow("60 000 line breaks")
+            << QString("a<br>").repeated(60'000) << DocumentCheck([](const QTextDocument& document) {
+                   return document.toPlainText().count('a') == 60'000;
+               });
+        // Cells of tables too deep run on, a space apart.
+        QTest::newRow("cells of a table too deep")
+            << Nested("<table><tr><td>", "</td></tr></table>", 3, "a</td><td>b")
+            << DocumentCheck([](const QTextDocument& document) {
+                   return document.toPlainText().simplified() == "a b";
+               });
+        // Markup as pages hold it keeps its shape: elements that end where the next of their kind
+        // starts do not count as nested.
+        QTest::newRow("300 paragraphs never closed")
+            << QString("<p>абзац").repeated(300)
+            << DocumentCheck([](const QTextDocument& document) { return document.blockCount() >= 300; });
+        QTest::newRow("a list of 300 items never closed")
+            << "<ul>" + QString("<li><b>пункт</b>").repeated(300) + "</ul>"
+            << DocumentCheck([](const QTextDocument& document) {
+                   const QTextCursor last =
+                       document.find("пункт", document.characterCount(), QTextDocument::FindBackward);
+                   return last.currentList() && last.currentList()->count() == 300 &&
+                          last.charFormat().fontWeight() >= QFont::Bold;
+               });
+        QTest::newRow("a table in a table")
+            << Nested("<table border=1><tr><td>", "</td></tr></table>", 2, "<i>x</i>")
+            << DocumentCheck([](const QTextDocument& document) {
+                   const QTextCursor found = document.find("x");
+                   return found.currentTable() &&
+                          qobject_cast<QTextTable*>(found.currentTable()->parentFrame()) &&
+                          found.charFormat().fontItalic();
+               });
+        // Each table around a text lays it out twice over: pages' worth of it in a table within a
+        // table would hold the window for seconds.
+        QTest::newRow("a table in a table before a long text")
+            << Nested("<table border=1><tr><td>", "</td></tr></table>", 2, "x") +
+                   QString("слово ").repeated(6000)
+            << DocumentCheck([](const QTextDocument& document) {
+                   const QTextCursor found = document.find("x");
+                   return found.currentTable() &&
+                          !qobject_cast<QTextTable*>(found.currentTable()->parentFrame());
+               });
+    }
+
+    // The toolkit's layout recurses once per nested element and its parser slows more than in step
+    // with the depth: a page shows, flat where it nests too deep, instead of taking the window down.
+    void deepMarkupShowsFlat() {
+        QFETCH(QString, markup);
+        QFETCH(DocumentCheck, check);
+        RichTextView view;
+        view.resize(400, 300);
+        view.show();
+        Show(view, DayPage(markup));
+        view.viewport()->grab();
+        QVERIFY2(check(*view.document()), qPrintable(view.toPlainText().left(200)));
     }
 
     // The colour set shows behind pages that name none; a page's own wins.
