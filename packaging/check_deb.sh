@@ -37,7 +37,8 @@ if ! diff -u "$scratch/want" "$scratch/have"; then
     echo "$deb, $web_deb: files differ from the installation (- missing, + extra)" >&2
     exit 1
 fi
-if [ "$(grep -v '^/usr/share/doc/tarvik-web/' "$scratch/tarvik-web")" != "$web_windows" ]; then
+if [ "$(grep -v -e '^/usr/share/doc/tarvik-web/' -e '^/usr/share/lintian/overrides/' "$scratch/tarvik-web")" != \
+    "$web_windows" ]; then
     echo "$web_deb: holds more or less than the web windows, $web_windows" >&2
     exit 1
 fi

@@ -1,10 +1,11 @@
 # Installs the build into a scratch folder and checks what a user's machine would get: both
 # programs in bin/, the sample bases in share/tarvik/bases and every one of them loading, the
 # installed program's catalogue finding them there, and nothing in lib/ but tarvik-web, the
-# program of the web windows, and the module of the book writers, where the programs look for
-# them: the installed tool writes a book through its module.
+# program of the web windows, and the modules of the book writers and of reading aloud, where the
+# programs look for them: the installed tool writes a book through its module.
 #   cmake -DBUILD_DIR=... -DSTAGE=... -DWEB_PROGRAM=lib/tarvik/tarvik-web
-#         -DMODULES=lib/tarvik/tarvik-books.so -P check_install.cmake
+#         -DMODULES=lib/tarvik/tarvik-books.so -DSPEECH_MODULE=lib/tarvik/tarvik-speech.so
+#         -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -25,7 +26,7 @@ if(NOT refused EQUAL 2)
     message(FATAL_ERROR "usr/${WEB_PROGRAM} does not run as the program of the web windows: ${refused}")
 endif()
 file(GLOB_RECURSE libs RELATIVE ${STAGE}/usr ${STAGE}/usr/lib/*)
-set(expected ${MODULES} ${WEB_PROGRAM})
+set(expected ${MODULES} ${SPEECH_MODULE} ${WEB_PROGRAM})
 list(SORT libs)
 list(SORT expected)
 if(NOT libs STREQUAL expected)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Fails, naming the places, when a file of src/ includes a header of a layer above its own. The
-# layers, lowest first: text, files, base, books, reader (cli beside it, on it), widgets, then web
-# and ui, then app. The windows' folders take nothing from text/ nor the base store's item
-# loading and header lookups: the reading session gives them what they show.
+# layers, lowest first: text, files, base, books, reader (cli beside it, on it), widgets, then web,
+# speech (which sees only its port in widgets) and ui, then app. The windows' folders take nothing
+# from text/ nor the base store's item loading and header lookups: the reading session gives them
+# what they show.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ below() {
     cli) echo "text files base books reader cli" ;;
     widgets) echo "reader/platform.h widgets" ;;
     web) echo "reader/platform.h widgets web" ;;
+    speech) echo "widgets/speech.h speech" ;;
     ui) echo "base reader widgets ui" ;;
     app) echo "base reader widgets web ui app" ;;
     *) echo "" ;;

@@ -55,6 +55,12 @@ package_packages="
     lintian
 "
 
+# Reading aloud: Qt TextToSpeech builds it; speech-dispatcher with espeak-ng's Russian voice and
+# Qt's engine for it speak, and sox checks the test's recording of the speech.
+build_packages="$build_packages qt6-speech-dev"
+run_packages="$run_packages qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng"
+test_packages="$test_packages sox"
+
 wanted=""
 for need in "${@:-build test format clang package}"; do
     for name in $need; do

@@ -28,6 +28,7 @@ void LoadReaderSettings(ReaderSettings& settings, const SettingsStore& store, Ht
     ReadInto(store, "NightMode", nightMode);
     ReadInto(store, "FontSize", settings.FontSize);
     ReadInto(store, "AntiMat", antiMat);
+    ReadInto(store, "SpeechRate", settings.SpeechRate);
     settings.NightMode = nightMode != 0;
     settings.AntiMat = static_cast<AntiMatMode>(antiMat);
     view.SetZoomLevel(settings.FontSize);
@@ -37,6 +38,7 @@ void SaveReaderSettings(const ReaderSettings& settings, SettingsStore& store) {
     store.Write("NightMode", settings.NightMode ? 1 : 0);
     store.Write("FontSize", settings.FontSize);
     store.Write("AntiMat", static_cast<std::int32_t>(settings.AntiMat));
+    store.Write("SpeechRate", settings.SpeechRate);
 }
 
 }  // namespace tarvik

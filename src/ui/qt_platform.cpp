@@ -69,6 +69,8 @@ void QtSettingsStore::Write(std::string_view name, std::int32_t value) {
     Settings().setValue(Key(name), value);
 }
 
+QString StoredText(std::string_view name) { return Settings().value(Key(name)).toString(); }
+
 bool QtClipboard::PutText(std::u16string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;

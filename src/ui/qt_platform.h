@@ -42,6 +42,10 @@ public:
     void Write(std::string_view name, std::int32_t value) override;
 };
 
+// A text the user may put in the settings store by hand, such as the voice that reads aloud;
+// empty when there is none.
+QString StoredText(std::string_view name);
+
 // The system clipboard, as plain text.
 class QtClipboard final : public Clipboard {
 public:

@@ -12,6 +12,7 @@
 #include "reader/html_to_text.h"
 #include "reader/reader.h"
 #include "reader/reading_session.h"
+#include "ui/read_aloud.h"
 #include "widgets/quit_key.h"
 #include "widgets/rich_text_view.h"
 #include "widgets/soft_key_bar.h"
@@ -42,6 +43,7 @@ ReaderWindow::ReaderWindow(ReadingSession& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Тарвик"));
     setFont(widgets::WindowFont());
 
+    aloud_ = new ReadAloud(*this, session_.Program(), messages_);
     auto* menu = new QMenu(this);
     menu->setObjectName("readerMenu");
     BuildMenu(menu);
@@ -89,8 +91,9 @@ void ReaderWindow::BuildShortcuts() {
         shortcut(keys, PreviousTag);
     shortcut(QKeySequence::Find, FindTag);
     shortcut(QKeySequence::FindNext, FindNextTag);
-    // Esc leaves full screen first, and closes the reader after.
+    // Esc stops reading aloud first, then leaves full screen, and closes the reader after.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, [this] {
+        if (aloud_->Stop()) return;
         if (isFullScreen()) {
             setWindowState(windowState() & ~Qt::WindowFullScreen);
         } else {
@@ -146,6 +149,7 @@ void ReaderWindow::BuildMenu(QMenu* menu) {
     AddAction(menu, FavouriteTag, QStringLiteral("В &избранное"))->setCheckable(true);
     widgets::ShowShortcut(Action(FavouriteTag), QKeySequence(Qt::CTRL | Qt::Key_D));
     Action(FavouriteTag)->setEnabled(false);  // until an item is shown
+    aloud_->AddToMenu(menu);
     menu->addSeparator();
     widgets::ShowShortcut(AddAction(menu, CloseTag, QStringLiteral("За&крыть")),
                           QKeySequence(Qt::Key_Escape));
@@ -237,6 +241,7 @@ void ReaderWindow::SetMenuStates() {
 void ReaderWindow::Run(int tag) {
     try {
         RunCommand(tag);
+        aloud_->PageShown();
     } catch (const std::exception&) {
         try {
             messages_.Show(Reader::kPageFailed, MessageIcon::Error);

@@ -23,6 +23,8 @@ class SoftKeyBar;
 
 namespace tarvik::ui {
 
+class ReadAloud;
+
 // One opened base, a page at a time, with the reader's menu behind "Меню" and "Далее" as the
 // second soft key. Built hidden; Open fills it with a base, then the opener shows it modally.
 // However it is closed, it saves the reader's settings first.
@@ -76,6 +78,7 @@ public:
     QAction* Action(int tag) const { return actions_.value(tag); }
     widgets::RichTextView* View() const { return view_; }
     const Reader* Engine() const { return reader_.get(); }
+    ReadAloud* Aloud() const { return aloud_; }
 
 public slots:
     void done(int result) override;
@@ -110,6 +113,7 @@ private:
     QHash<int, QAction*> actions_;
     std::unique_ptr<Reader> reader_;
     bool shown_ = false;
+    ReadAloud* aloud_;
 };
 
 }  // namespace tarvik::ui

@@ -36,7 +36,7 @@ TEST_P(LoadReaderSettingsTest, ReadsWhatIsStoredAndKeepsWhatIsAbsent) {
     EXPECT_EQ(view.ZoomLevels, std::vector<std::int32_t>{c.Loaded.FontSize});
 
     SaveReaderSettings(settings, store);
-    EXPECT_EQ(store.Written, (std::vector<std::string>{"NightMode", "FontSize", "AntiMat"}));
+    EXPECT_EQ(store.Written, (std::vector<std::string>{"NightMode", "FontSize", "AntiMat", "SpeechRate"}));
     EXPECT_EQ(store.Values["NightMode"].Number, c.Written[0]);
     EXPECT_EQ(store.Values["FontSize"].Number, c.Written[1]);
     EXPECT_EQ(store.Values["AntiMat"].Number, c.Written[2]);
@@ -75,6 +75,22 @@ TEST(ReaderSettings, FirstRunWritesTheDefaults) {
     EXPECT_EQ(store.Values["NightMode"].Number, 0);
     EXPECT_EQ(store.Values["FontSize"].Number, 2);
     EXPECT_EQ(store.Values["AntiMat"].Number, 0);
+    EXPECT_EQ(store.Values["SpeechRate"].Number, 0);
+}
+
+// The speech rate is read and written back like the others: kept when absent, unchecked.
+TEST(ReaderSettings, SpeechRateIsKeptUnchecked) {
+    ReaderSettings settings;
+    settings.SpeechRate = 1;
+    test::MapStore store;
+    test::RecordingView view;
+    LoadReaderSettings(settings, store, view);
+    EXPECT_EQ(settings.SpeechRate, 1);
+    store.Values["SpeechRate"] = {Kind::Number, 7};
+    LoadReaderSettings(settings, store, view);
+    EXPECT_EQ(settings.SpeechRate, 7);
+    SaveReaderSettings(settings, store);
+    EXPECT_EQ(store.Values["SpeechRate"].Number, 7);
 }
 
 }  // namespace

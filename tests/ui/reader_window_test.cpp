@@ -114,6 +114,11 @@ private slots:
                                        "Н&айти 312 <Ctrl+F>",
                                        "Найти &далее 313 <F3>",
                                        "В &избранное 317 <Ctrl+D> [ ] disabled",
+                                       "&Читать вслух 340 <Ctrl+R>",
+                                       "&Скорость речи 341",
+                                       "  &Медленнее 342 [ ] radio",
+                                       "  &Обычная 343 [x] radio",
+                                       "  &Быстрее 344 [ ] radio",
                                        "- ",
                                        "За&крыть 314 <Esc>"}));
         QCOMPARE(window.Action(ReaderWindow::NextTag)->text(), QString("Далее"));
