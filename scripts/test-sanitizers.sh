@@ -12,9 +12,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build build-asan
 options="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/sanitizer-suppressions.txt:print_suppressions=0"
 ASAN_OPTIONS="$options" ctest --test-dir build-asan --output-on-failure --label-exclude window
 # The web engine deletes some of its objects through a base of another size: its own code,
 # uninstrumented, so the sized-delete check is off for the window tests alone.
 ASAN_OPTIONS="$options:new_delete_type_mismatch=0" \
-LSAN_OPTIONS="suppressions=$(pwd)/scripts/sanitizer-suppressions.txt:print_suppressions=0" \
     ctest --test-dir build-asan --output-on-failure --label-regex window
