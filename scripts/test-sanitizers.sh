@@ -15,6 +15,9 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/sanitizer-suppressions.txt:print_suppressions=0"
 ASAN_OPTIONS="$options" ctest --test-dir build-asan --output-on-failure --label-exclude window
 # The web engine deletes some of its objects through a base of another size: its own code,
-# uninstrumented, so the sized-delete check is off for the window tests alone.
+# uninstrumented, so the sized-delete check is off for the window tests alone. The recording of
+# real speech is left to the plain run: speech-dispatcher's client lists its thousands of voices
+# with strstr, which the sanitizer's string checks make take minutes; our side of reading aloud
+# runs here in read_aloud_test.
 ASAN_OPTIONS="$options:new_delete_type_mismatch=0" \
-    ctest --test-dir build-asan --output-on-failure --label-regex window
+    ctest --test-dir build-asan --output-on-failure --label-regex window --exclude-regex '^speech_recording_test$'
