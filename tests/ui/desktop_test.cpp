@@ -497,9 +497,15 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const auto quitKey = [](QWidget* target) { QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier); };
+        // Keys go to the window on top only once it holds the focus: on a busy machine the focus
+        // can come a moment after the window shows.
+        const auto focusIn = [](QWidget* modal) {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && focus->window() == modal;
+        };
         QString quitFrom;
         const auto hitsOnTop = [&](QWidget* modal) {
-            if (!qobject_cast<SearchHitsWindow*>(modal)) return false;
+            if (!qobject_cast<SearchHitsWindow*>(modal) || !focusIn(modal)) return false;
             if (from == "hits") {
                 quitFrom = modal->objectName();
                 quitKey(QApplication::focusWidget());
@@ -510,7 +516,7 @@ private slots:
         };
         const auto readerOnTop = [&](QWidget* modal) {
             auto* reader = qobject_cast<ReaderWindow*>(modal);
-            if (!reader || !QApplication::focusWidget() || Shown(*reader).isEmpty()) return false;
+            if (!reader || !focusIn(modal) || Shown(*reader).isEmpty()) return false;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             QTest::keySequence(QApplication::focusWidget(), QKeySequence::ZoomIn);
             quitFrom = modal->objectName();
@@ -529,7 +535,7 @@ private slots:
         } else if (from == "about") {
             QTimer::singleShot(0, &window, [&] { window.Menu()->actions().constFirst()->trigger(); });
             tarvik::test::WhenModal([&](QWidget* modal) {
-                if (modal->objectName() != "AboutWindow" || !QApplication::focusWidget()) return false;
+                if (modal->objectName() != "AboutWindow" || !focusIn(modal)) return false;
                 quitFrom = modal->objectName();
                 quitKey(QApplication::focusWidget());
                 return true;
