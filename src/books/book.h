@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct BookPart {
         return item < ItemForms.size() ? ItemForms[item] : ItemForm{Html, Heading};
     }
 };
+
+// What a writer asks between its items and files: false stops it, and it then writes nothing.
+using KeepWriting = std::function<bool()>;
 
 struct Book {
     std::string Title;

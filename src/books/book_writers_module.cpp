@@ -9,12 +9,13 @@
 #include "books/fortune_writing.h"
 
 extern "C" __attribute__((visibility("default"))) bool tarvik_write_book(
-    const tarvik::Book& book, tarvik::BookFormat format, tarvik::WrittenBook& written) noexcept {
+    const tarvik::Book& book, tarvik::BookFormat format, tarvik::WrittenBook& written,
+    const tarvik::KeepWriting& keepWriting) noexcept {
     using tarvik::BookFormat;
     try {
         switch (format) {
             case BookFormat::Epub:
-                written.Bytes = tarvik::WriteEpub(book);
+                written.Bytes = tarvik::WriteEpub(book, keepWriting);
                 return !written.Bytes.empty();
             case BookFormat::Fb2:
                 written.Bytes = tarvik::WriteFb2(book);

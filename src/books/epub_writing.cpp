@@ -1,5 +1,6 @@
 #include "books/epub_writing.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -102,7 +103,8 @@ std::string ItemXhtml(const ItemContent& content, const std::string& id) {
     return xhtml;
 }
 
-SplitPart Split(const BookPart& part, std::size_t partNumber) {
+// Nothing when keepWriting stops it.
+std::optional<SplitPart> Split(const BookPart& part, std::size_t partNumber, const KeepWriting& keepWriting) {
     SplitPart split;
     split.Files.resize(1);
     PartFile* file = &split.Files.back();
@@ -117,6 +119,7 @@ SplitPart Split(const BookPart& part, std::size_t partNumber) {
     file->Name = fileName(1);
     std::size_t itemsInFile = 0;
     for (std::size_t i = 0; i < part.Items.size(); ++i) {
+        if (keepWriting && !keepWriting()) return std::nullopt;
         if (itemsInFile >= kItemsPerFile || (itemsInFile > 0 && file->Body.size() >= kBytesPerFile)) {
             split.Files.emplace_back();
             file = &split.Files.back();
@@ -269,10 +272,14 @@ std::string Package(const Book& book, const std::vector<SplitPart>& parts) {
 
 }  // namespace
 
-std::string WriteEpub(const Book& book) {
+std::string WriteEpub(const Book& book, const KeepWriting& keepWriting) {
     std::vector<SplitPart> parts;
     parts.reserve(book.Parts.size());
-    for (std::size_t i = 0; i < book.Parts.size(); ++i) parts.push_back(Split(book.Parts[i], i + 1));
+    for (std::size_t i = 0; i < book.Parts.size(); ++i) {
+        std::optional<SplitPart> part = Split(book.Parts[i], i + 1, keepWriting);
+        if (!part) return {};
+        parts.push_back(std::move(*part));
+    }
 
     std::vector<ZipEntry> entries;
     // The mimetype first and stored: readers identify the file by its first bytes.
@@ -294,7 +301,7 @@ std::string WriteEpub(const Book& book) {
             file.Body.shrink_to_fit();
         }
     }
-    return ZipArchive(std::move(entries), BookDateOrDefault(book)).value_or(std::string());
+    return ZipArchive(std::move(entries), BookDateOrDefault(book), keepWriting).value_or(std::string());
 }
 
 }  // namespace tarvik

@@ -14,7 +14,7 @@ namespace tarvik {
 // description and subject of book_metadata.h and item_content.h; language ru; the identifier
 // comes from BookIdentifier, the date of change and every zip entry's time from the book's date.
 // Items and headings are kept whole across pages. The same book gives the same bytes. Empty
-// when memory runs short or the cover cannot be drawn.
-std::string WriteEpub(const Book& book);
+// when memory runs short, the cover cannot be drawn, or keepWriting stops it.
+std::string WriteEpub(const Book& book, const KeepWriting& keepWriting = {});
 
 }  // namespace tarvik

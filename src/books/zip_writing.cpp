@@ -110,7 +110,8 @@ zip_source_t* EntrySource(zip_t* archive, libdeflate_compressor* compressor, con
 
 }  // namespace
 
-std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookDate& date) {
+std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookDate& date,
+                                      const KeepWriting& keepWriting) {
     const auto dosDate = static_cast<zip_uint16_t>(((date.Year - 1980) << 9) | (date.Month << 5) | date.Day);
     constexpr zip_uint16_t kDosTime = 0;
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
@@ -128,6 +129,10 @@ std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookD
     // The archive frees its source when it closes; the bytes are read from it after that.
     zip_source_keep(source.get());
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (keepWriting && !keepWriting()) {
+            zip_discard(archive);
+            return std::nullopt;
+        }
         zip_source_t* data = EntrySource(archive, compressor.get(), entries[i], i == 0);
         const zip_int64_t index =
             data == nullptr ? -1 : zip_file_add(archive, entries[i].Name.c_str(), data, 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "books/book.h"
 #include "books/book_metadata.h"
 
 namespace tarvik {
@@ -15,7 +16,8 @@ struct ZipEntry {
 
 // A zip archive of entries in memory, in their order, the first stored and the rest deflated
 // by libdeflate, each stamped with date at midnight. The same entries give the same bytes.
-// Nothing when libzip fails or memory runs short.
-std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookDate& date);
+// Nothing when libzip fails, memory runs short, or keepWriting, asked before each entry, stops it.
+std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookDate& date,
+                                      const KeepWriting& keepWriting = {});
 
 }  // namespace tarvik

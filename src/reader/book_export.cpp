@@ -202,12 +202,18 @@ std::optional<BookFormat> BookFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format, std::string& error) {
+std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format, std::string& error,
+                                     const KeepWriting& keepWriting) {
     WriteBookEntry* write = BookWriters(error);
     if (write == nullptr) return std::nullopt;
+    bool stopped = false;
+    const KeepWriting asking = [&] {
+        stopped = !keepWriting();
+        return !stopped;
+    };
     WrittenBook written;
-    if (!write(book, format, written)) {
-        error = "memory is short for the book";
+    if (!write(book, format, written, keepWriting ? asking : KeepWriting())) {
+        error = stopped ? "the book was stopped" : "memory is short for the book";
         return std::nullopt;
     }
     return written;

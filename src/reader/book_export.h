@@ -57,7 +57,8 @@ std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, c
 std::optional<BookFormat> BookFormatNamed(std::string_view name);
 
 // The book in format, by the writers' module (book_writers.h), loaded at the first book; nothing,
-// and why in error, when the module is missing or memory runs short.
-std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format, std::string& error);
+// and why in error, when the module is missing, memory runs short or keepWriting stops it.
+std::optional<WrittenBook> WriteBook(const Book& book, BookFormat format, std::string& error,
+                                     const KeepWriting& keepWriting = {});
 
 }  // namespace tarvik

@@ -168,10 +168,14 @@ SavedBook ReadingSession::SaveBook(int index, const std::filesystem::path& file,
         error = failure.BaseIndex >= 0 ? "the base does not load" : "memory is short";
         return SavedBook::Failed;
     }
-    const std::optional<WrittenBook> written = WriteBook(*book, BookFormat::Epub, error);
+    // The writer asks between its items and files too, and once more before the file is made:
+    // the last moment a cancel leaves nothing behind.
+    const std::size_t built = book->Parts.front().Items.size();
+    const std::optional<WrittenBook> written =
+        WriteBook(*book, BookFormat::Epub, error, [&] { return going(built); });
+    if (stopped) return SavedBook::Stopped;
     if (!written) return SavedBook::Failed;
-    // The last moment a cancel leaves nothing behind: the writer's new file is not made yet.
-    if (progress && !progress(book->Parts.front().Items.size())) return SavedBook::Stopped;
+    if (!going(built)) return SavedBook::Stopped;
     try {
         WriteFile(target, written->Bytes);
     } catch (const FileError& failed) {

@@ -182,6 +182,20 @@ TEST_F(ReadingSessionTest, ABookRefusesTheFilesReadAndAStoppedOneWritesNothing) 
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"favourites.txt", "rude.trv", "tales.trv"}));
+
+    // Once the texts are built (each asked once, counting up) the writer asks on with their count
+    // between its items and files, and stops there.
+    std::size_t last = 0;
+    std::size_t repeats = 0;
+    const auto stopInTheWriter = [&](std::size_t done) {
+        if (done == last && done > 0) ++repeats;
+        last = done;
+        return repeats < 3;
+    };
+    EXPECT_EQ(SavedBook::Stopped,
+              session_.SaveBook(IndexOf("tales"), dir_ / "t.epub", error, stopInTheWriter));
+    EXPECT_EQ(repeats, 3u);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "t.epub"));
 }
 
 }  // namespace
