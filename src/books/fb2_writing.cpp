@@ -136,44 +136,28 @@ void AppendTitle(std::string& out, std::string_view text) {
     out += "</p></title>\n";
 }
 
-// An item of a part whose items have headings: a section titled with its heading, or when it
-// shows none, with its first line.
-void AppendHeadedItem(std::string& out, ItemContent content) {
-    std::vector<TextLine> heading = SplitIntoLines(content.Heading);
-    if (heading.empty() && !HasTable(content.Body)) {
-        std::vector<TextLine> lines = SplitIntoLines(content.Body);
-        if (lines.empty()) return;
-        heading.push_back(std::move(lines.front()));
-        lines.erase(lines.begin());
-        while (!lines.empty() && lines.front().Runs.empty()) lines.erase(lines.begin());
-        out += "<section>\n<title><p>";
-        AppendRuns(out, heading.front());
-        out += "</p></title>\n";
-        if (lines.empty()) {
-            out += "<empty-line/>\n";
-        } else {
-            AppendLines(out, lines);
-        }
-        out += "</section>\n";
-        return;
+// An item: its heading as a subtitle, if it shows one, then its body. A section would make it
+// a chapter, which some readers start on a page of its own. The first item of a part follows its
+// annotation; the others are set apart from the one before by an empty line before a heading, or
+// by "* * *". False when the item shows nothing.
+bool AppendItem(std::string& out, const ItemContent& content, bool first) {
+    const std::vector<TextLine> heading = SplitIntoLines(content.Heading);
+    if (heading.empty()) {
+        if (!first) out += "<subtitle>* * *</subtitle>\n";
+        return AppendBody(out, content.Body);
     }
-    out += "<section>\n<title><p>";
-    for (const TextLine& line : heading) AppendRuns(out, line);
-    if (heading.empty()) out += "* * *";
-    out += "</p></title>\n";
-    // A section holds at least one paragraph or empty line.
-    if (!AppendBody(out, content.Body)) out += "<empty-line/>\n";
-    out += "</section>\n";
+    if (!first) out += "<empty-line/>\n";
+    out += "<subtitle>";
+    for (std::size_t i = 0; i < heading.size(); ++i) {
+        if (i > 0) out += ' ';
+        AppendRuns(out, heading[i]);
+    }
+    out += "</subtitle>\n";
+    AppendBody(out, content.Body);
+    return true;
 }
 
-bool HasHeadings(const BookPart& part) {
-    if (part.Heading && part.ItemForms.empty()) return true;
-    return std::any_of(part.ItemForms.begin(), part.ItemForms.end(),
-                       [](ItemForm form) { return form.Heading; });
-}
-
-// One section a part: its title, its description as its annotation, then its items, one
-// after another set apart by "* * *", or as sections of their own where they have headings.
+// One section a part: its title, its description as its annotation, then its items.
 void AppendPart(std::string& out, const BookPart& part) {
     out += "<section>\n";
     AppendTitle(out, PartTitle(part));
@@ -184,18 +168,11 @@ void AppendPart(std::string& out, const BookPart& part) {
         out += "</annotation>\n";
     }
     const std::size_t start = out.size();
-    if (HasHeadings(part)) {
-        for (std::size_t i = 0; i < part.Items.size(); ++i) {
-            const ItemForm form = part.FormOf(i);
-            AppendHeadedItem(out, ReadItem(part.Items[i], form.Html, form.Heading));
-        }
-    } else {
-        for (std::size_t i = 0; i < part.Items.size(); ++i) {
-            const ItemForm form = part.FormOf(i);
-            const std::size_t before = out.size();
-            if (before > start) out += "<subtitle>* * *</subtitle>\n";
-            if (!AppendBody(out, ReadItem(part.Items[i], form.Html, false).Body)) out.resize(before);
-        }
+    for (std::size_t i = 0; i < part.Items.size(); ++i) {
+        const ItemForm form = part.FormOf(i);
+        const std::size_t before = out.size();
+        if (!AppendItem(out, ReadItem(part.Items[i], form.Html, form.Heading), before == start))
+            out.resize(before);
     }
     // A section holds at least one paragraph or empty line.
     if (out.size() == start) out += "<empty-line/>\n";

@@ -75,7 +75,7 @@ TEST(WriteFb2, DescribesTheBook) {
 }
 
 // A part is one section titled with its name, its description the annotation; a joke is no
-// chapter of its own, a story with a title is.
+// chapter of its own, and neither is a story with a title: readers start a chapter on a new page.
 TEST(WriteFb2, GivesEachPartOneSectionOfItsItems) {
     const Fb2Document fb2(WriteFb2(test::PlainBook()));
     EXPECT_EQ(fb2.Value("count(/f:FictionBook/f:body/f:section)"), "2");
@@ -94,31 +94,35 @@ TEST(WriteFb2, GivesEachPartOneSectionOfItsItems) {
     EXPECT_EQ(fb2.Value(kot + "/f:p[6]"), "a < b && c > d");
 
     const std::string headed = "/f:FictionBook/f:body/f:section[2]";
-    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section)"), "2");
-    EXPECT_EQ(fb2.Value(headed + "/f:section[1]/f:title/f:p"), "Про чайник");
-    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section[1]/*)"), "4");  // title, line, empty line, line
-    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section[1]/f:empty-line)"), "1");
-    // An item of one line has no heading: its line is its title.
-    EXPECT_EQ(fb2.Value(headed + "/f:section[2]/f:title/f:p"), "Без названия");
+    EXPECT_EQ(fb2.Value("count(" + headed + "/f:section)"), "0");
+    // title, annotation; heading, line, empty line, line; a mark between; line
+    EXPECT_EQ(fb2.Value("count(" + headed + "/*)"), "8");
+    EXPECT_EQ(fb2.Value(headed + "/*[3][self::f:subtitle]"), "Про чайник");
+    EXPECT_EQ(fb2.Value(headed + "/*[4][self::f:p]"), "Чайник закипел и ушёл.");
+    EXPECT_EQ(fb2.Value("count(" + headed + "/*[5][self::f:empty-line])"), "1");
+    // An item of one line has no heading, as on the reader's page: it is marked off as a joke is.
+    EXPECT_EQ(fb2.Value(headed + "/*[7][self::f:subtitle]"), "* * *");
+    EXPECT_EQ(fb2.Value(headed + "/*[8][self::f:p]"), "Без названия");
 }
 
 TEST(WriteFb2, KeepsTheEmphasisAndTablesOfHtmlItems) {
     const Fb2Document fb2(WriteFb2(test::HostileBook()));
     const std::string part = "/f:FictionBook/f:body/f:section[1]";
-    const std::string item = part + "/f:section[1]";
-    EXPECT_EQ(fb2.Value(item + "/f:title/f:p/f:strong"), "Заголовок");
-    EXPECT_EQ(fb2.Value(item + "/f:p[1]"), "Текст с курсивом и чертой.");
-    EXPECT_EQ(fb2.Value(item + "/f:p[1]/f:emphasis[1]"), "курсивом");
-    EXPECT_EQ(fb2.Value(item + "/f:p[3]"), "Ещё «один»");
-    // A table stays a table, its list after it.
-    const std::string table = part + "/f:section[3]/f:table";
+    const std::string item = part + "/f:subtitle[1]";
+    EXPECT_EQ(fb2.Value(item + "/f:strong"), "Заголовок");
+    EXPECT_EQ(fb2.Value(item + "/following-sibling::f:p[1]"), "Текст с курсивом и чертой.");
+    EXPECT_EQ(fb2.Value(item + "/following-sibling::f:p[1]/f:emphasis[1]"), "курсивом");
+    EXPECT_EQ(fb2.Value(item + "/following-sibling::f:p[3]"), "Ещё «один»");
+    // A table stays a table, its list after it; an item of a table and no heading is marked.
+    const std::string table = part + "/f:table";
     EXPECT_EQ(fb2.Value("count(" + table + "/f:tr)"), "2");
     EXPECT_EQ(fb2.Value(table + "/f:tr[1]/f:td[1]"), "Кто");
     EXPECT_EQ(fb2.Value(table + "/f:tr[2]/f:td[2]"), "спит");
     EXPECT_EQ(fb2.Value(table + "/following-sibling::f:p[1]"), "1. раз");
-    // The first line of the last item is its title; its second heading a subtitle.
-    EXPECT_EQ(fb2.Value(part + "/f:section[4]/f:title/f:p"), "Большой");
-    EXPECT_EQ(fb2.Value("//f:subtitle"), "маленький");
+    EXPECT_EQ(fb2.Value(table + "/preceding-sibling::*[1]"), "* * *");
+    // The first line of the last item is its heading; its second heading follows it.
+    EXPECT_EQ(fb2.Value(part + "/f:subtitle[.='Большой']/following-sibling::*[1]"), "маленький");
+    EXPECT_EQ(fb2.Value("count(" + part + "/f:section)"), "0");
 }
 
 // An item that ends with its author's name gives it as a quotation's author; a dialogue's last
@@ -155,8 +159,9 @@ TEST(WriteFb2, EveryKindOfPartPassesTheSchema) {
     test::TempDir dir;
     for (const auto& [name, book] : books) {
         const std::string fb2 = WriteFb2(book);
-        EXPECT_EQ(Fb2Document(fb2).Value("count(//f:section[not(f:title)])"), book.Parts.empty() ? "1" : "0")
-            << name;
+        const Fb2Document document(fb2);
+        EXPECT_EQ(document.Value("count(//f:section[not(f:title)])"), book.Parts.empty() ? "1" : "0") << name;
+        EXPECT_EQ(document.Value("count(//f:section/f:section)"), "0") << name;
         test::WriteFile(dir / "book.fb2", fb2);
         const test::CommandRun run = test::RunCommand(std::string(kXmllint) + " --noout --schema " +
                                                       test::ShellQuoted(kFictionBookSchema) + " " +
