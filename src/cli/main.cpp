@@ -8,6 +8,9 @@
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
+    // Standard output through a buffer of its own rather than a call into stdio for every piece:
+    // find writes a line per hit.
+    std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     int status = tarvik::RunTool(args, {std::cout, std::cerr});
     // A full disk behind standard output is a failure, told once.

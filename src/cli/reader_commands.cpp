@@ -1,5 +1,6 @@
 #include "cli/reader_commands.h"
 
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -105,6 +106,14 @@ void SearchItems(const BaseItems& items, const std::vector<std::string>& pattern
     }
 }
 
+// Appends number and then end: find writes a line a hit, and a stream's formatting of a number
+// costs more than the search takes to find it.
+void AppendNumber(std::string& lines, std::int64_t number, char end) {
+    char digits[24];
+    lines.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
+    lines += end;
+}
+
 // find --all: every base of the catalogues, one pattern.
 int FindAll(const CommandLine& line, ToolStreams io) {
     if (line.Has("--base")) throw UsageError("--all searches every base; --base picks one");
@@ -121,9 +130,11 @@ int FindAll(const CommandLine& line, ToolStreams io) {
         }
         std::vector<std::int32_t> found;
         SearchItems(*items, {line.Positional.back()}, [&](std::int32_t stored) { found.push_back(stored); });
+        std::string lines;
         for (const std::int32_t stored : found) {
             if (!text) {
-                io.Out << index << '\t' << stored << '\n';
+                AppendNumber(lines, index, '\t');
+                AppendNumber(lines, stored, '\n');
             } else {
                 if (hits > 0) io.Out << "%\n";
                 if (line.Flag("-c"))
@@ -132,6 +143,7 @@ int FindAll(const CommandLine& line, ToolStreams io) {
             }
             ++hits;
         }
+        io.Out << lines;
     }
     if (failed > 0) return 2;
     return hits > 0 ? 0 : 1;
@@ -147,13 +159,12 @@ int FindCommand(const CommandLine& line, ToolStreams io) {
     if (line.Flag("--text") || line.Flag("-c")) throw UsageError("--text and -c go with --all");
     if (line.Positional.size() < 2) throw UsageError("find: too few arguments");
     const BaseCatalogue catalogue = OpenCatalogue(line.Positional[0]);
-    int hits = 0;
+    std::string lines;
     SearchItems(LoadItems(catalogue, PickBase(catalogue, line)),
-                {line.Positional.begin() + 1, line.Positional.end()}, [&](std::int32_t stored) {
-                    io.Out << stored << '\n';
-                    ++hits;
-                });
-    return hits > 0 ? 0 : 1;
+                {line.Positional.begin() + 1, line.Positional.end()},
+                [&](std::int32_t stored) { AppendNumber(lines, stored, '\n'); });
+    io.Out << lines;
+    return lines.empty() ? 1 : 0;
 }
 
 int FavouritesCommand(const CommandLine& line, ToolStreams io) {
