@@ -110,7 +110,8 @@ void SearchItems(const BaseItems& items, const std::vector<std::string>& pattern
 // costs more than the search takes to find it.
 void AppendNumber(std::string& lines, std::int64_t number, char end) {
     char digits[24];
-    lines.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
+    const char* const last = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    lines.append(digits, static_cast<std::size_t>(last - digits));
     lines += end;
 }
 
