@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "text/ansi.h"
+
 namespace tarvik::bench {
 
 std::vector<std::string> MakeLargestItems(unsigned seed) {
@@ -22,6 +24,13 @@ std::vector<std::string> MakeLargestItems(unsigned seed) {
         if (item.back() == ' ') item.back() = static_cast<char>(0xE0);
     }
     return items;
+}
+
+BaseContent MakeLargestBase() {
+    BaseContent content;
+    content.HeaderLines = {"id=largest", "name=Largest", ToAnsi(u"items=цитата,цитаты,цитат"), "date=13.12.2026"};
+    content.Items = MakeLargestItems();
+    return content;
 }
 
 }  // namespace tarvik::bench

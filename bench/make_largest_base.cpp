@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "base/record_writer.h"
 #include "largest_base.h"
@@ -13,9 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long times = std::strtol(argv[1], nullptr, 10);
-    tarvik::BaseContent content;
-    content.HeaderLines = {"id=largest", "name=Largest", "items=цитата,цитаты,цитат"};
-    const std::vector<std::string> items = tarvik::bench::MakeLargestItems();
+    tarvik::BaseContent content = tarvik::bench::MakeLargestBase();
+    const std::vector<std::string> items = std::move(content.Items);
+    content.Items.clear();
     for (long i = 0; i < times; ++i) content.Items.insert(content.Items.end(), items.begin(), items.end());
     const std::optional<std::string> record = tarvik::WriteBase(content);
     if (!record) return 1;

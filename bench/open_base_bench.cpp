@@ -73,10 +73,7 @@ struct LargestBase {
     std::size_t unpackedSize = 0;
 
     LargestBase() {
-        tarvik::BaseContent content;
-        content.HeaderLines = {"id=largest", "name=Largest", "items=цитата,цитаты,цитат"};
-        content.Items = tarvik::bench::MakeLargestItems();
-        const std::string record = *tarvik::WriteBase(content);
+        const std::string record = *tarvik::WriteBase(tarvik::bench::MakeLargestBase());
         const auto folder = std::filesystem::temp_directory_path() / "tarvik-open-base-bench";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "largest.trv", std::ios::binary) << record;

@@ -30,10 +30,8 @@ const BaseCatalogue& Folder() {
                     folder.filePath(QString::fromStdString(entry.path().filename())).toStdString());
             }
         }
-        BaseContent content;
-        content.HeaderLines = {"id=largest", "name=Largest", "items=цитата,цитаты,цитат"};
-        content.Items = bench::MakeLargestItems();
-        std::ofstream(folder.filePath("largest.trv").toStdString(), std::ios::binary) << *WriteBase(content);
+        std::ofstream(folder.filePath("largest.trv").toStdString(), std::ios::binary)
+            << *WriteBase(bench::MakeLargestBase());
         return CatalogueFromFolder(folder.path().toStdString());
     }();
     return catalogue;

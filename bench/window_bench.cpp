@@ -101,11 +101,8 @@ double Median(std::vector<double> values) {
 
 int MeasureRuns(const char* self) {
     QTemporaryDir folder;
-    tarvik::BaseContent content;
-    content.HeaderLines = {"id=largest", "name=Largest", "items=цитата,цитаты,цитат", "date=13.12.2026"};
-    content.Items = tarvik::bench::MakeLargestItems();
     std::ofstream(folder.filePath("largest.trv").toStdString(), std::ios::binary)
-        << *tarvik::WriteBase(content);
+        << *tarvik::WriteBase(tarvik::bench::MakeLargestBase());
 
     std::vector<double> shown, first, next, slowest;
     for (int run = 0; run < kRuns; ++run) {
