@@ -28,7 +28,8 @@ std::vector<std::string> MakeLargestItems(unsigned seed) {
 
 BaseContent MakeLargestBase() {
     BaseContent content;
-    content.HeaderLines = {"id=largest", "name=Largest", ToAnsi(u"items=цитата,цитаты,цитат"), "date=13.12.2026"};
+    content.HeaderLines = {"id=largest", "name=Largest", ToAnsi(u"items=цитата,цитаты,цитат"),
+                           "date=13.12.2026"};
     content.Items = MakeLargestItems();
     return content;
 }
