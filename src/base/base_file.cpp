@@ -1,6 +1,9 @@
 #include "base/base_file.h"
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
 #include "text/ascii.h"
@@ -14,7 +17,8 @@ constexpr std::string_view kBaseExtension = ".trv";
 
 bool HasBaseExtension(const std::string& name) {
     return name.size() > kBaseExtension.size() &&
-           AsciiLower(std::string_view(name).substr(name.size() - kBaseExtension.size())) == kBaseExtension;
+           AsciiEqualIgnoringCase(std::string_view(name).substr(name.size() - kBaseExtension.size()),
+                                  kBaseExtension);
 }
 
 }  // namespace
@@ -25,17 +29,25 @@ bool IsSafeBaseId(std::string_view id) {
 }
 
 std::vector<std::filesystem::path> ListBaseFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code typeError;
-        if (HasBaseExtension(it->path().filename().string()) && it->is_regular_file(typeError)) {
-            files.push_back(it->path());
+    // Read with readdir rather than a directory_iterator: the folder's own record of each
+    // entry's type spares a stat of every file, and the names are sorted as plain strings.
+    // Ten thousand bases take some 140 000 comparisons.
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
+    if (!directory) return {};
+    while (const dirent* entry = ::readdir(directory.get())) {
+        std::string name = entry->d_name;
+        if (!HasBaseExtension(name)) continue;
+        std::error_code error;
+        if (entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                        std::filesystem::is_regular_file(folder / name, error))) {
+            names.push_back(std::move(name));
         }
     }
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    std::sort(names.begin(), names.end());
+    std::vector<std::filesystem::path> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) files.push_back(folder / name);
     return files;
 }
 

@@ -1,44 +1,55 @@
 #include "base/file_reader.h"
 
-#include <sys/types.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <system_error>
+#include <cerrno>
 
 namespace tarvik {
 
 FileReader::FileReader(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_ || fseeko(file_.get(), 0, SEEK_END) != 0) {
-        file_.reset();
+    // Not blocking, so that a FIFO in a bases folder cannot hang the open; it is no regular file
+    // and is closed again.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return;
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
         return;
     }
-    size_ = ftello(file_.get());
-    if (size_ < 0 || fseeko(file_.get(), 0, SEEK_SET) != 0) file_.reset();
+    size_ = status.st_size;
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool FileReader::Seek(std::int64_t position) {
-    if (!file_ || position < 0 || position > size_) return false;
-    if (fseeko(file_.get(), static_cast<off_t>(position), SEEK_SET) != 0) return false;
+    if (fd_ < 0 || position < 0 || position > size_) return false;
     position_ = position;
     return true;
 }
 
 bool FileReader::Read(std::int64_t count, char* out) {
-    if (!file_ || count < 0 || count > size_ - position_) return false;
+    if (fd_ < 0 || count < 0 || count > size_ - position_) return false;
+    std::size_t done = 0;
     const auto wanted = static_cast<std::size_t>(count);
-    if (std::fread(out, 1, wanted, file_.get()) != wanted) {
-        // The file shrank under us: put the position back where the next read expects it.
-        fseeko(file_.get(), static_cast<off_t>(position_), SEEK_SET);
-        return false;
+    while (done < wanted) {
+        const ssize_t n =
+            ::pread(fd_, out + done, wanted - done, static_cast<off_t>(position_) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        // The file shrank under us, or cannot be read: the position stays where it was.
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
     position_ += count;
     return true;
 }
 
 std::optional<std::string> FileReader::Read(std::int64_t count) {
-    if (!file_ || count < 0 || count > size_ - position_) return std::nullopt;
+    if (fd_ < 0 || count < 0 || count > size_ - position_) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(count), '\0');
     if (!Read(count, bytes.data())) return std::nullopt;
     return bytes;

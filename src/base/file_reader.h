@@ -1,21 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace tarvik {
 
-// A file opened for reading with a current position. Every read checks what remains: a read
-// that would run past the end of the file reads nothing and fails.
+// A regular file opened for reading with a current position. Every read checks what remains: a
+// read that would run past the end of the file reads nothing and fails. Reads go straight to the
+// file, unbuffered: a catalogue opens every base file for its header alone.
 class FileReader final {
 public:
     explicit FileReader(const std::filesystem::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
     std::int64_t Size() const { return size_; }
     std::int64_t Tell() const { return position_; }
     // Positions outside 0..Size() are refused.
@@ -26,10 +28,7 @@ public:
     std::optional<std::string> ReadAt(std::int64_t position, std::int64_t count);
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    int fd_ = -1;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };

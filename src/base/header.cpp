@@ -19,15 +19,13 @@ std::string_view TakeForm(std::string_view& s) {
 
 std::string HeaderValue(std::string_view headerText, std::string_view key) {
     if (key.empty()) return {};
-    const std::string probe = AsciiLower(key) + "=";
     std::string value;
-    bool found = false;
-    ForEachLine(headerText, [&](std::string_view line) {
-        if (found || line.size() < probe.size()) return;
-        if (AsciiLower(line.substr(0, probe.size())) == probe) {
-            value = line.substr(probe.size());
-            found = true;
-        }
+    ForEachLineWhile(headerText, [&](std::string_view line) {
+        if (line.size() <= key.size() || line[key.size()] != '=' ||
+            !AsciiEqualIgnoringCase(line.substr(0, key.size()), key))
+            return true;
+        value = line.substr(key.size() + 1);
+        return false;
     });
     return value;
 }

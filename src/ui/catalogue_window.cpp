@@ -138,6 +138,9 @@ void CatalogueWindow::SetUpList() {
     baseList_->setAccessibleName(QStringLiteral("Базы"));
     baseList_->setSelectionMode(QAbstractItemView::SingleSelection);
     baseList_->setSortingEnabled(false);
+    // Every row is one line of the same font: the view lays out ten thousand bases by the first
+    // row's size instead of shaping every name.
+    baseList_->setUniformItemSizes(true);
     // Enter on the list opens the selected base; other keys move through the list as usual.
     widgets::OpenOnEnter(baseList_, Guarded(&CatalogueWindow::OpenSelectedBase));
     QFont listFont = widgets::WindowFont();
@@ -213,8 +216,10 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
     session_.SetCatalogue(catalogue);
     baseList_->clear();
     for (int index = 0; index < catalogue.Count(); ++index) {
-        auto* row = new QListWidgetItem(ToQString(session_.BaseName(index)), baseList_);
+        // Filled before it joins the list, which then hears of it once.
+        auto* row = new QListWidgetItem(ToQString(session_.BaseName(index)));
         row->setData(kBaseRole, index);
+        baseList_->addItem(row);
     }
     ShowFavouritesRow();
     baseList_->setCurrentRow(0);

@@ -1,6 +1,7 @@
 #include "base/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/item_loading.h"
 #include "support/fixtures.h"
@@ -66,10 +67,15 @@ TEST_F(CatalogueTest, AnExecutableWithoutBasesListsTheBaseFilesOfItsFolderInByte
     test::WriteFile(dir / "X.TRV", MakeBase("x", {"y"}));
     test::WriteFile(dir / "notes.txt", MakeBase("txt", {"y"}));
     std::filesystem::create_directory(dir / "folder.trv");
+    // Links count by what they lead to; a FIFO is passed over rather than waited on.
+    std::filesystem::create_symlink(dir / "a.trv", dir / "linked.trv");
+    std::filesystem::create_symlink(dir / "gone", dir / "dangling.trv");
+    std::filesystem::create_directory_symlink(dir / "folder.trv", dir / "folder-link.trv");
+    ASSERT_EQ(mkfifo((dir / "fifo.trv").c_str(), 0600), 0);
     test::WriteFile(dir / "tarvik", elf);
     const BaseCatalogue catalogue = BuildCatalogue(dir / "tarvik");
     EXPECT_FALSE(catalogue.BasesInOwnFile());
-    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"x", "a", "b", "c"}));
+    EXPECT_EQ(Ids(catalogue), (std::vector<std::string>{"x", "a", "b", "c", "a"}));
     for (const TOneBase& base : catalogue.Bases) EXPECT_EQ(base.RecordOffset, 0);
 }
 
@@ -110,6 +116,20 @@ TEST_F(CatalogueTest, BaseFilesGiveOneEntryEachWhateverElseTheyHold) {
     EXPECT_EQ((*items)[0], "the one opened");
     EXPECT_FALSE(LoadBaseItems(catalogue, 1));
     EXPECT_FALSE(LoadBaseItems(catalogue, 2));
+}
+
+// A header of any length: most are read with the record's fixed part, a long one after it.
+TEST_F(CatalogueTest, HeadersShortAndLongAreReadWhole) {
+    const std::string longDescription(6000, 'd');
+    test::WriteFile(dir / "long.trv",
+                    test::MakeBaseFromUtf8("long", {"name=Long", "descr=" + longDescription}, {"x"}));
+    test::WriteFile(dir / "short.trv", test::MakeBaseFromUtf8("short", {"name=Short"}, {"y"}));
+    const BaseCatalogue catalogue = CatalogueFromFolder(dir.path());
+    ASSERT_EQ(Ids(catalogue), (std::vector<std::string>{"long", "short"}));
+    EXPECT_EQ(catalogue.Bases[0].Name, "Long");
+    EXPECT_NE(catalogue.Bases[0].HeaderText.find("descr=" + longDescription + "\r\n"), std::string::npos);
+    EXPECT_EQ(catalogue.Bases[1].Name, "Short");
+    for (int index = 0; index < 2; ++index) EXPECT_TRUE(LoadBaseItems(catalogue, index)) << index;
 }
 
 TEST_F(CatalogueTest, DamagedBaseFilesNeverTakeTheOthersDown) {
