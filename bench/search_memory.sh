@@ -2,7 +2,7 @@
 # Memory of the search through every base, in the program's own figures (/proc/PID/status): the
 # catalogue shown, then a search for WORD typed into "Найти во всех базах…" (Ctrl+F) until its
 # hits show, then after Esc closes them. DATA is an XDG_DATA_HOME whose tarvik/bases folder holds
-# the bases (bench/many_bases.sh makes one). Needs a display with a window manager (Xvfb and
+# the bases (bench/make_many_bases makes one). Needs a display with a window manager (Xvfb and
 # openbox will do) and xdotool.
 #   DISPLAY=:99 sh bench/search_memory.sh DATA WORD [PROGRAM]
 set -eu

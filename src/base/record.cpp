@@ -17,23 +17,26 @@ constexpr std::int64_t kFirstRead = 4096;
 
 std::optional<RecordHeader> ReadRecordHeader(FileReader& file) {
     const std::int64_t offset = file.Tell();
-    const std::optional<std::string> first =
-        file.Read(std::max<std::int64_t>(kRecordFixedSize, std::min(kFirstRead, file.Size() - offset)));
-    if (!first || std::string_view(*first).substr(0, 4) != kRecordMagic) return std::nullopt;
+    char first[kFirstRead];
+    const std::int64_t firstSize =
+        std::max<std::int64_t>(kRecordFixedSize, std::min(kFirstRead, file.Size() - offset));
+    if (!file.Read(firstSize, first)) return std::nullopt;
+    const std::string_view fixed(first, kRecordFixedSize);
+    if (fixed.substr(0, 4) != kRecordMagic) return std::nullopt;
     if (offset > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
 
     RecordHeader record;
     record.RecordOffset = static_cast<std::int32_t>(offset);
-    record.RecordSize = static_cast<std::int32_t>(Load32(*first, 4));
-    record.HeaderSize = static_cast<std::int32_t>(Load32(*first, 8));
-    record.UnpackedSize = static_cast<std::int32_t>(Load32(*first, 12));
+    record.RecordSize = static_cast<std::int32_t>(Load32(fixed, 4));
+    record.HeaderSize = static_cast<std::int32_t>(Load32(fixed, 8));
+    record.UnpackedSize = static_cast<std::int32_t>(Load32(fixed, 12));
     const std::int64_t headerStart = offset + kRecordFixedSize;
     if (record.HeaderSize < 0 || record.HeaderSize > file.Size() - headerStart) return std::nullopt;
     if (static_cast<std::int64_t>(record.RecordSize) < kRecordFixedSize + std::int64_t{record.HeaderSize}) {
         return std::nullopt;
     }
-    if (kRecordFixedSize + std::int64_t{record.HeaderSize} <= static_cast<std::int64_t>(first->size())) {
-        record.HeaderText = first->substr(kRecordFixedSize, static_cast<std::size_t>(record.HeaderSize));
+    if (kRecordFixedSize + std::int64_t{record.HeaderSize} <= firstSize) {
+        record.HeaderText.assign(first + kRecordFixedSize, static_cast<std::size_t>(record.HeaderSize));
         file.Seek(headerStart + record.HeaderSize);
         return record;
     }

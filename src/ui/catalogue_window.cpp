@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -215,11 +216,17 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
     }
     session_.SetCatalogue(catalogue);
     baseList_->clear();
-    for (int index = 0; index < catalogue.Count(); ++index) {
-        // Filled before it joins the list, which then hears of it once.
-        auto* row = new QListWidgetItem(ToQString(session_.BaseName(index)));
-        row->setData(kBaseRole, index);
-        baseList_->addItem(row);
+    QStringList names;
+    names.reserve(catalogue.Count());
+    for (int index = 0; index < catalogue.Count(); ++index)
+        names.push_back(ToQString(session_.BaseName(index)));
+    // The rows join the list at once, which views hear of once; then each learns its base, which
+    // no view shows, so no view is told.
+    baseList_->addItems(names);
+    {
+        const QSignalBlocker quiet(baseList_->model());
+        for (int index = 0; index < catalogue.Count(); ++index)
+            baseList_->item(index)->setData(kBaseRole, index);
     }
     ShowFavouritesRow();
     baseList_->setCurrentRow(0);
