@@ -9,9 +9,9 @@
 namespace tarvik {
 
 FileReader::FileReader(const std::filesystem::path& path) {
-    // Not blocking, so that a FIFO in a bases folder cannot hang the open; it is no regular file
-    // and is closed again.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Not blocking, so that a FIFO in a bases folder cannot hang the open, and no terminal named
+    // becomes the program's: neither is a regular file, and either is closed again.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) return;
     struct stat status {};
     if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
