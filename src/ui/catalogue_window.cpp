@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -46,8 +45,9 @@ namespace tarvik::ui {
 
 namespace {
 
-// A row's base is its index in the catalogue, kept in the row; the favourites' row holds none.
-constexpr int kBaseRole = Qt::UserRole;
+// The rows are the catalogue's bases in order, after the favourites' row while it shows; that
+// row alone is marked, with kFavouritesRow in kRowRole.
+constexpr int kRowRole = Qt::UserRole;
 constexpr int kFavouritesRow = -1;
 
 constexpr QSize kWindowSize(420, 560);
@@ -220,24 +220,29 @@ bool CatalogueWindow::ShowCatalogue(const BaseCatalogue& catalogue) {
     names.reserve(catalogue.Count());
     for (int index = 0; index < catalogue.Count(); ++index)
         names.push_back(ToQString(session_.BaseName(index)));
-    // The rows join the list at once, which views hear of once; then each learns its base, which
-    // no view shows, so no view is told.
+    // The rows join the list at once, which its views hear of once.
     baseList_->addItems(names);
-    {
-        const QSignalBlocker quiet(baseList_->model());
-        for (int index = 0; index < catalogue.Count(); ++index)
-            baseList_->item(index)->setData(kBaseRole, index);
-    }
     ShowFavouritesRow();
     baseList_->setCurrentRow(0);
     baseList_->setFocus();
     return true;
 }
 
+bool CatalogueWindow::FavouritesShown() const {
+    return baseList_->count() > 0 && baseList_->item(0)->data(kRowRole).toInt() == kFavouritesRow;
+}
+
+std::optional<int> CatalogueWindow::SelectedIndex() const {
+    const int row = baseList_->currentRow();
+    if (row < 0) return std::nullopt;
+    const int first = FavouritesShown() ? 1 : 0;
+    return row < first ? kFavouritesRow : row - first;
+}
+
 void CatalogueWindow::OpenSelectedBase() {
-    const QListWidgetItem* row = baseList_->currentItem();
-    if (!row) return;
-    const int index = row->data(kBaseRole).toInt();
+    const std::optional<int> selected = SelectedIndex();
+    if (!selected) return;
+    const int index = *selected;
     const bool opened = ShowReader(nullptr, [index](ReaderWindow& reader) {
         return index == kFavouritesRow ? reader.OpenFavourites() : reader.Open(index);
     });
@@ -304,34 +309,28 @@ void CatalogueWindow::SearchAllBases() {
 // While there are favourites the first row reads them; the selection stays on its base.
 void CatalogueWindow::ShowFavouritesRow() {
     const bool wanted = session_.HasFavourites();
-    const bool shown =
-        baseList_->count() > 0 && baseList_->item(0)->data(kBaseRole).toInt() == kFavouritesRow;
-    if (wanted == shown) return;
-    const QListWidgetItem* current = baseList_->currentItem();
-    const int selected = current ? current->data(kBaseRole).toInt() : 0;
+    if (wanted == FavouritesShown()) return;
+    const std::optional<int> selected = SelectedIndex();
     if (wanted) {
         auto* favourites = new QListWidgetItem(QStringLiteral("Избранное"));
-        favourites->setData(kBaseRole, kFavouritesRow);
+        favourites->setData(kRowRole, kFavouritesRow);
         baseList_->insertItem(0, favourites);
     } else {
         delete baseList_->takeItem(0);
     }
-    if (current) SelectBase(selected == kFavouritesRow && !wanted ? 0 : selected);
+    if (selected) SelectBase(*selected == kFavouritesRow && !wanted ? 0 : *selected);
 }
 
 void CatalogueWindow::SelectBase(int index) {
-    for (int row = 0; row < baseList_->count(); ++row) {
-        if (baseList_->item(row)->data(kBaseRole).toInt() == index) {
-            baseList_->setCurrentRow(row);
-            return;
-        }
-    }
+    const bool favourites = FavouritesShown();
+    const int row = index == kFavouritesRow ? (favourites ? 0 : -1) : index + (favourites ? 1 : 0);
+    if (index >= kFavouritesRow && row >= 0 && row < baseList_->count()) baseList_->setCurrentRow(row);
 }
 
 void CatalogueWindow::SaveSelectedAsBook() {
-    const QListWidgetItem* row = baseList_->currentItem();
-    if (!row || shownOver_) return;
-    const int index = row->data(kBaseRole).toInt();
+    const std::optional<int> selected = SelectedIndex();
+    if (!selected || shownOver_) return;
+    const int index = *selected;
     QFileDialog dialog(this, QStringLiteral("Сохранить как книгу"),
                        QDir(BookFolder()).filePath(QString::fromStdString(session_.BookFileName(index))),
                        QStringLiteral("Книги EPUB (*.epub)"));

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "base/base_adding.h"
 #include "base/catalogue.h"
@@ -124,8 +125,11 @@ private:
     bool ShowReader(QDialog* over, const std::function<bool(ReaderWindow&)>& open);
     // The row "Избранное" heads the list while there are favourites.
     void ShowFavouritesRow();
-    // Selects the row of catalogue entry index.
+    // Selects the row of catalogue entry index, or the favourites' row for -1.
     void SelectBase(int index);
+    bool FavouritesShown() const;
+    // The catalogue entry of the selected row, -1 for the favourites; none when no row is.
+    std::optional<int> SelectedIndex() const;
 
     ReadingSession& session_;
     QUrl site_;
