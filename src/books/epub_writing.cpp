@@ -81,15 +81,6 @@ std::string XhtmlDocument(std::string_view title, std::string_view body, std::st
     return document;
 }
 
-std::string HeadingText(const HtmlNodes& heading) {
-    std::string text;
-    for (const TextLine& line : SplitIntoLines(heading)) {
-        if (!text.empty()) text += ' ';
-        text += LineText(line);
-    }
-    return text;
-}
-
 // An item; id names its heading, if it shows one, for the contents.
 std::string ItemXhtml(const ItemContent& content, const std::string& id) {
     std::string xhtml = "<div class=\"item\">";
@@ -131,7 +122,8 @@ std::optional<SplitPart> Split(const BookPart& part, std::size_t partNumber, con
         const ItemContent content = ReadItem(part.Items[i], form.Html, form.Heading);
         const std::string id = "t" + std::to_string(partNumber) + "-" + std::to_string(i + 1);
         if (!content.Heading.empty())
-            split.Headings.push_back({HeadingText(content.Heading), file->Name + "#" + id});
+            split.Headings.push_back(
+                {LinesText(SplitIntoLines(content.Heading), ' '), file->Name + "#" + id});
         file->Body += ItemXhtml(content, id);
     }
     return split;
@@ -214,16 +206,6 @@ std::string CoverPage(const Book& book) {
                          "cover");
 }
 
-// The description as plain text, its lines on lines of their own.
-std::string DescriptionText(const Book& book) {
-    std::string text;
-    for (const TextLine& line : BookDescription(book)) {
-        if (!text.empty()) text += '\n';
-        text += LineText(line);
-    }
-    return text;
-}
-
 std::string Package(const Book& book, const std::vector<SplitPart>& parts) {
     const BookDate date = BookDateOrDefault(book);
     std::string opf =
@@ -237,7 +219,7 @@ std::string Package(const Book& book, const std::vector<SplitPart>& parts) {
         "</dc:creator>\n<meta refines=\"#author\" property=\"role\" scheme=\"marc:relators\">aut</meta>\n"
         "<dc:language>ru</dc:language>\n<dc:subject>" +
         std::string(kBookSubject) + "</dc:subject>\n";
-    const std::string description = DescriptionText(book);
+    const std::string description = LinesText(BookDescription(book), '\n');
     if (!description.empty()) opf += "<dc:description>" + Escaped(description) + "</dc:description>\n";
     if (ParseBookDate(book.Date)) opf += "<dc:date>" + IsoDate(date) + "</dc:date>\n";
     opf += "<meta property=\"dcterms:modified\">" + IsoDate(date) + "T00:00:00Z</meta>\n";

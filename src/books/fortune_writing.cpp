@@ -28,8 +28,7 @@ std::string ItemText(ItemForm form, std::string_view item, bool& keptWhole) {
     std::vector<std::string> lines;
     if (form.Html) {
         const ItemContent content = ReadItem(item, true, form.Heading);
-        std::string heading;
-        for (const TextLine& line : SplitIntoLines(content.Heading)) heading += LineText(line);
+        std::string heading = LinesText(SplitIntoLines(content.Heading), ' ');
         if (!heading.empty()) lines.push_back(std::move(heading));
         for (const TextLine& line : SplitIntoLines(content.Body)) lines.push_back(LineText(line));
     } else {

@@ -136,4 +136,13 @@ std::string LineText(const TextLine& line) {
     return text;
 }
 
+std::string LinesText(const std::vector<TextLine>& lines, char separator) {
+    std::string text;
+    for (const TextLine& line : lines) {
+        if (!text.empty()) text += separator;
+        text += LineText(line);
+    }
+    return text;
+}
+
 }  // namespace tarvik

@@ -29,4 +29,7 @@ std::vector<TextLine> SplitIntoLines(const HtmlNodes& nodes);
 // The characters of a line.
 std::string LineText(const TextLine& line);
 
+// The characters of lines, separator between one line and the next.
+std::string LinesText(const std::vector<TextLine>& lines, char separator);
+
 }  // namespace tarvik
