@@ -44,38 +44,72 @@ bool IsXmlCharacter(int c) {
     return c != 0xFFFE && c != 0xFFFF;
 }
 
+// The bytes of text at pos that stand as they are: printable ASCII, tab, LF, and well-formed
+// UTF-8 of a character XML allows. Returns where the first byte that must change begins.
+std::size_t KeptRunEnd(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if ((byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n') {
+            ++pos;
+            continue;
+        }
+        if (byte < 0x80) return pos;
+        // Two bytes, as all of Cyrillic: any but the C1 controls (U+0080 to U+009F) stand.
+        if (byte >= 0xC2 && byte <= 0xDF && pos + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[pos + 1]);
+            if ((next & 0xC0) == 0x80 && (byte != 0xC2 || next >= 0xA0)) {
+                pos += 2;
+                continue;
+            }
+        }
+        std::size_t length = 0;
+        const int c = DecodeUtf8(text.substr(pos), length);
+        if (length == 0 || !IsXmlCharacter(c)) return pos;
+        pos += length;
+    }
+    return pos;
+}
+
 }  // namespace
 
 std::string XmlSafeText(std::string_view text) {
     std::string safe;
     safe.reserve(text.size());
     std::size_t pos = 0;
+    // Runs that stand as they are go whole; only the bytes between them are looked at one by one.
     while (pos < text.size()) {
+        const std::size_t end = KeptRunEnd(text, pos);
+        safe.append(text.substr(pos, end - pos));
+        pos = end;
+        if (pos == text.size()) break;
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            const char c = text[pos++];
-            if (c == '\r') {
-                if (pos == text.size() || text[pos] != '\n') safe += '\n';
-            } else if (IsXmlCharacter(c)) {
-                safe += c;
-            }
-            continue;
-        }
-        std::size_t length = 0;
-        const int c = DecodeUtf8(text.substr(pos), length);
-        if (length == 0) {
-            safe += kReplacement;
+            // A control character: CR ends a line, unless an LF right after it does; others go.
+            if (text[pos] == '\r' && (pos + 1 == text.size() || text[pos + 1] != '\n')) safe += '\n';
             ++pos;
             continue;
         }
-        if (IsXmlCharacter(c)) safe.append(text.substr(pos, length));
-        pos += length;
+        std::size_t length = 0;
+        DecodeUtf8(text.substr(pos), length);
+        if (length == 0) {
+            safe += kReplacement;
+            ++pos;
+        } else {
+            pos += length;  // a character XML does not allow
+        }
     }
     return safe;
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t special = pos;
+        while (special < text.size() && text[special] != '&' && text[special] != '<' &&
+               text[special] != '>' && text[special] != '"')
+            ++special;
+        out.append(text.substr(pos, special - pos));
+        if (special == text.size()) break;
+        switch (text[special]) {
             case '&':
                 out += "&amp;";
                 break;
@@ -85,12 +119,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
             case '>':
                 out += "&gt;";
                 break;
-            case '"':
-                out += "&quot;";
-                break;
             default:
-                out += c;
+                out += "&quot;";
         }
+        pos = special + 1;
     }
 }
 
