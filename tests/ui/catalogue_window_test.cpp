@@ -397,6 +397,8 @@ private slots:
         window.show();
         const QStringList before = QDir(bigDir.path()).entryList(QDir::Files | QDir::Hidden);
         SaveAs(bigDir.filePath("cancelled.epub"));
+        // A key sent the moment the progress shows can reach the offscreen window before it takes
+        // keys; it is pressed again at the next look until the progress has gone.
         tarvik::test::WhenModal([how](QWidget* modal) {
             if (modal->objectName() != "BookProgress") return false;
             modal->activateWindow();
@@ -404,7 +406,7 @@ private slots:
             if (how == "Esc") QTest::keyClick(modal, Qt::Key_Escape);
             if (how == "Отмена") modal->findChild<QPushButton*>()->click();
             if (how == "Ctrl+Q") QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
-            return true;
+            return !modal->isVisible();
         });
         if (how == "Ctrl+Q") {
             QTimer::singleShot(0, &window, [&] { SaveBookAction(window)->trigger(); });
