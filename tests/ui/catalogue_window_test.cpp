@@ -391,18 +391,17 @@ private slots:
     // it; Ctrl+Q ends the program's loop as well, every window gone.
     void aCancelledSaveWritesNothing() {
         QFETCH(QString, how);
-        const tarvik::BaseCatalogue large = LargeCatalogue();
+        const tarvik::BaseCatalogue slow = SlowCatalogue();
         CatalogueWindow window(session, QUrl());
-        QVERIFY(window.ShowCatalogue(large));
+        QVERIFY(window.ShowCatalogue(slow));
         window.show();
-        const QStringList before = QDir(bigDir.path()).entryList(QDir::Files | QDir::Hidden);
-        SaveAs(bigDir.filePath("cancelled.epub"));
+        const QStringList before = QDir(slowDir.path()).entryList(QDir::Files | QDir::Hidden);
+        SaveAs(slowDir.filePath("cancelled.epub"));
         // A key sent the moment the progress shows can reach the offscreen window before it takes
         // keys; it is pressed again at the next look until the progress has gone.
         tarvik::test::WhenModal([how](QWidget* modal) {
             if (modal->objectName() != "BookProgress") return false;
             modal->activateWindow();
-            if (!QTest::qWaitForWindowActive(modal)) qWarning("the progress is not active");
             if (how == "Esc") QTest::keyClick(modal, Qt::Key_Escape);
             if (how == "Отмена") modal->findChild<QPushButton*>()->click();
             if (how == "Ctrl+Q") QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
@@ -419,7 +418,7 @@ private slots:
             QVERIFY(window.isVisible());
             QVERIFY(window.BaseList()->isEnabled());
         }
-        QCOMPARE(QDir(bigDir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(QDir(slowDir.path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 
     void aBaseFileOrTheFavouritesAreNotWrittenOver_data() {
@@ -675,9 +674,24 @@ private:
         return tarvik::CatalogueFromFolder(QFile::encodeName(bigDir.path()).toStdString());
     }
 
+    // A base whose book takes seconds to make (every item is HTML to parse) from a small file, so
+    // that a cancel on its progress always comes before the book is written.
+    tarvik::BaseCatalogue SlowCatalogue() {
+        if (!QFile::exists(slowDir.filePath("slow.trv"))) {
+            std::vector<std::string> items;
+            for (int i = 0; i < 100000; ++i)
+                items.push_back(std::to_string(i) +
+                                " <b>\xE0</b><i>\xE1</i><br><u>\xE2</u><b>\xE3</b><i>\xE4</i>");
+            tarvik::test::WriteFile(QFile::encodeName(slowDir.filePath("slow.trv")).toStdString(),
+                                    tarvik::test::MakeBase("slow", items, "html"));
+        }
+        return tarvik::CatalogueFromFolder(QFile::encodeName(slowDir.path()).toStdString());
+    }
+
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
     QTemporaryDir bigDir;
+    QTemporaryDir slowDir;
 };
 
 TARVIK_WINDOW_TEST_MAIN(CatalogueWindowTest)
