@@ -1,12 +1,15 @@
 #include "books/html_tree.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "books/xml_text.h"
 
@@ -473,6 +476,12 @@ struct DocumentFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+// A code point that stands in text as it is: no control character, surrogate or non-character.
+bool IsPlainCharacter(std::uint32_t c) {
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -534,6 +543,68 @@ std::string KeptAttributes(std::string_view html) {
     return out;
 }
 
+// The character "&#...;" or "&name;" at the start of reference names, as libxml2's HTML parser
+// reads it; 0 when the reference is of another form.
+char32_t WellFormedReference(std::string_view reference, std::size_t& length) {
+    const std::size_t semicolon = reference.find(';', 1);
+    if (semicolon == std::string_view::npos || semicolon > 16) return 0;
+    const std::string_view body = reference.substr(1, semicolon - 1);
+    length = semicolon + 1;
+    if (body.size() >= 2 && body[0] == '#') {
+        const bool hex = body[1] == 'x' || body[1] == 'X';
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 7) return 0;
+        std::uint32_t value = 0;
+        for (const char c : digits) {
+            const int digit = c >= '0' && c <= '9'          ? c - '0'
+                              : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : -1;
+            if (digit < 0) return 0;
+            value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+        }
+        return IsPlainCharacter(value) ? value : 0;
+    }
+    if (body.empty() || !IsAsciiLetter(body[0])) return 0;
+    for (const char c : body)
+        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9')) return 0;
+    const std::string name(body);
+    const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()));
+    return entity != nullptr ? static_cast<char32_t>(entity->value) : 0;
+}
+
+// Whether an '&' before c is an ampersand as it is: c starts neither a name nor a number.
+bool StandsAlone(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && !IsAsciiLetter(c) && c != '#' && c != '_' && c != ':';
+}
+
+// Text whose every '&' stands alone or starts a well-formed reference to a character, decoded
+// without the cost of a parser; nothing when one does not, which the parser reads by rules of
+// its own.
+std::optional<std::string> DecodeWellFormedReferences(std::string_view safe) {
+    std::string decoded;
+    decoded.reserve(safe.size());
+    std::size_t pos = 0;
+    while (pos < safe.size()) {
+        const std::size_t amp = safe.find('&', pos);
+        decoded.append(safe.substr(pos, amp == std::string_view::npos ? amp : amp - pos));
+        if (amp == std::string_view::npos) break;
+        if (amp + 1 == safe.size() || StandsAlone(safe[amp + 1])) {
+            decoded += '&';
+            pos = amp + 1;
+            continue;
+        }
+        std::size_t length = 0;
+        const char32_t character = WellFormedReference(safe.substr(amp), length);
+        if (character == 0) return std::nullopt;
+        xmlChar utf8[4];
+        decoded.append(reinterpret_cast<const char*>(utf8),
+                       static_cast<std::size_t>(xmlCopyCharMultiByte(utf8, static_cast<int>(character))));
+        pos = amp + length;
+    }
+    return decoded;
+}
+
 void AppendAllText(const HtmlNodes& nodes, std::string& out) {
     for (const HtmlNode& node : nodes) {
         out += node.Text;
@@ -545,6 +616,7 @@ void AppendAllText(const HtmlNodes& nodes, std::string& out) {
 
 std::string DecodeCharacterReferences(std::string_view text) {
     if (text.find('&') == std::string_view::npos) return XmlSafeText(text);
+    if (std::optional<std::string> decoded = DecodeWellFormedReferences(XmlSafeText(text))) return *decoded;
     std::string escaped;
     escaped.reserve(text.size() + 16);
     for (const char c : text) {
