@@ -1,7 +1,10 @@
 #include "books/cover_drawing.h"
 
 #include <cairo.h>
+#include <png.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,9 +43,33 @@ struct MemoryReader {
     }
 };
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+// The picture of an image surface as a PNG, written for speed: a cover's flat areas need no
+// filter, and deflate's quick levels shrink them nearly as well as its slow ones.
+std::string EncodePng(cairo_surface_t* surface) {
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> rgb(std::size_t{kWidth} * kHeight * 3);
+    unsigned char* out = rgb.data();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t pixel = 0;  // 0xXXRRGGBB in the machine's order
+            std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, sizeof pixel);
+            *out++ = static_cast<unsigned char>(pixel >> 16);
+            *out++ = static_cast<unsigned char>(pixel >> 8);
+            *out++ = static_cast<unsigned char>(pixel);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGB;
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::string png(size, '\0');
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) return {};
+    png.resize(size);
+    return png;
 }
 
 double TextWidth(cairo_t* cr, const std::string& text) {
@@ -160,11 +187,8 @@ std::string DrawCover(const Book& book) {
     ShowCentred(cr, TextCount(BookItemCount(book)), 820);
 
     cairo_surface_flush(surface.get());
-    std::string png;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
-        return {};
-    return png;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
+    return EncodePng(surface.get());
 }
 
 }  // namespace tarvik

@@ -81,17 +81,18 @@ std::string XhtmlDocument(std::string_view title, std::string_view body, std::st
     return document;
 }
 
-// An item; id names its heading, if it shows one, for the contents.
-std::string ItemXhtml(const ItemContent& content, const std::string& id) {
-    std::string xhtml = "<div class=\"item\">";
+// Appends an item; id names its heading, if it shows one, for the contents.
+void AppendItemXhtml(std::string& xhtml, const ItemContent& content, const std::string& id) {
+    xhtml += "<div class=\"item\">";
     if (!content.Heading.empty()) {
-        xhtml += "<h2 id=\"" + id + "\">";
+        xhtml += "<h2 id=\"";
+        xhtml += id;
+        xhtml += "\">";
         AppendXhtml(xhtml, content.Heading);
         xhtml += "</h2>";
     }
     AppendXhtml(xhtml, content.Body);
     xhtml += "</div>\n";
-    return xhtml;
 }
 
 // Nothing when keepWriting stops it.
@@ -124,7 +125,7 @@ std::optional<SplitPart> Split(const BookPart& part, std::size_t partNumber, con
         if (!content.Heading.empty())
             split.Headings.push_back(
                 {LinesText(SplitIntoLines(content.Heading), ' '), file->Name + "#" + id});
-        file->Body += ItemXhtml(content, id);
+        AppendItemXhtml(file->Body, content, id);
     }
     return split;
 }

@@ -47,7 +47,8 @@ std::string ReferenceSafe(std::string_view text) {
 }
 
 // Runs of text and the bytes between them, random and chosen: every control character, C1
-// controls, U+FFFE, surrogates, overlong and cut sequences, Cyrillic, CR before and after LF.
+// controls, U+FFFE, surrogates, overlong and cut sequences, Cyrillic, CR before and after LF,
+// among runs long enough to be read many bytes at a time.
 TEST(XmlSafeText, KeepsWhatXmlAllowsAndMendsTheRest) {
     for (const auto& [text, safe] : std::vector<std::pair<std::string, std::string>>{
              {"a\rb\r\nc\n\rd\r", "a\nb\nc\n\nd\n"},
@@ -73,10 +74,13 @@ TEST(XmlSafeText, KeepsWhatXmlAllowsAndMendsTheRest) {
                                   "\xF4\x90\x80\x80",
                                   "\xE2\x80\xA6",
                                   "text",
-                                  "&<>\""};
-    for (int round = 0; round < 2000; ++round) {
+                                  "&<>\"",
+                                  "\xD1",
+                                  "Кот и кошка, ",
+                                  "Длинная строка в шестнадцать байт и больше"};
+    for (int round = 0; round < 5000; ++round) {
         std::string text;
-        for (std::size_t n = random() % 12; n > 0; --n) text += pieces[random() % std::size(pieces)];
+        for (std::size_t n = random() % 40; n > 0; --n) text += pieces[random() % std::size(pieces)];
         ASSERT_EQ(XmlSafeText(text), ReferenceSafe(text)) << testing::PrintToString(text);
     }
 }
@@ -88,6 +92,11 @@ TEST(AppendEscaped, EscapesTheFourMarkupCharactersOnly) {
     out.clear();
     AppendEscaped(out, "&&");
     EXPECT_EQ(out, "&amp;&amp;");
+    // Long runs between them, read many bytes at a time.
+    out.clear();
+    const std::string run(17, 'a');
+    AppendEscaped(out, run + "\"" + run + run + "<" + run + ">");
+    EXPECT_EQ(out, run + "&quot;" + run + run + "&lt;" + run + "&gt;");
 }
 
 }  // namespace
