@@ -22,6 +22,7 @@ build_packages="
     libxml2-dev
     libzip-dev
     libcairo2-dev
+    libpng-dev
     qt6-base-dev
     libqt6opengl6-dev
     qt6-webengine-dev
