@@ -9,16 +9,10 @@ namespace {
 
 // How a browser-like parser reads plain text: '<' and '>' escaped, the rest parsed by libxml2.
 std::string ParsedText(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '<') {
-            escaped += "&lt;";
-        } else if (c == '>') {
-            escaped += "&gt;";
-        } else {
-            escaped += c;
-        }
-    }
+    std::string escaped(text);
+    for (std::size_t at = escaped.find_first_of("<>"); at != std::string::npos;
+         at = escaped.find_first_of("<>", at))
+        escaped.replace(at, 1, escaped[at] == '<' ? "&lt;" : "&gt;");
     std::string out;
     const auto collect = [&out](const HtmlNodes& nodes, const auto& self) -> void {
         for (const HtmlNode& node : nodes) {
