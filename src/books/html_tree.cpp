@@ -543,8 +543,9 @@ std::string KeptAttributes(std::string_view html) {
     return out;
 }
 
-// The character "&#...;" or "&name;" at the start of reference names, as libxml2's HTML parser
-// reads it; 0 when the reference is of another form.
+// The character that the reference at the start of reference stands for ("&#1046;", "&#x416;"
+// or "&name;", as libxml2's HTML parser reads them), with its size in length; 0 for a reference
+// of another form.
 char32_t WellFormedReference(std::string_view reference, std::size_t& length) {
     const std::size_t semicolon = reference.find(';', 1);
     if (semicolon == std::string_view::npos || semicolon > 16) return 0;
