@@ -95,7 +95,7 @@ std::unique_ptr<Deflated> Deflate(libdeflate_compressor* compressor, const std::
     return deflated;
 }
 
-// The source of entry i: the first as it is, the others deflated.
+// The source of an entry: its bytes as they are when stored, else deflated.
 zip_source_t* EntrySource(zip_t* archive, libdeflate_compressor* compressor, const ZipEntry& entry,
                           bool stored) {
     // The entries' bytes outlive the archive, so libzip reads them in place.
@@ -141,6 +141,8 @@ std::optional<std::string> ZipArchive(std::vector<ZipEntry> entries, const BookD
             zip_discard(archive);
             return std::nullopt;
         }
+        // A deflated entry's source holds its own bytes: the plain ones are done with.
+        if (i > 0) std::string().swap(entries[i].Bytes);
         const auto entry = static_cast<zip_uint64_t>(index);
         if ((i == 0 && zip_set_file_compression(archive, entry, ZIP_CM_STORE, 0) != 0) ||
             zip_file_set_dostime(archive, entry, kDosTime, dosDate, 0) != 0) {
