@@ -264,18 +264,19 @@ std::string WriteEpub(const Book& book, const KeepWriting& keepWriting) {
         parts.push_back(std::move(*part));
     }
 
+    std::string cover = DrawCover(book);
+    if (cover.empty()) return {};
     std::vector<ZipEntry> entries;
     // The mimetype first and stored: readers identify the file by its first bytes.
     entries.push_back({"mimetype", "application/epub+zip"});
     entries.push_back({"META-INF/container.xml", std::string(kContainer)});
     entries.push_back({"EPUB/package.opf", Package(book, parts)});
     entries.push_back({"EPUB/cover.xhtml", CoverPage(book)});
-    entries.push_back({"EPUB/" + std::string(kCoverImage), DrawCover(book)});
+    entries.push_back({"EPUB/" + std::string(kCoverImage), std::move(cover)});
     entries.push_back({"EPUB/title.xhtml", TitlePage(book)});
     entries.push_back({"EPUB/nav.xhtml", NavDocument(book, parts)});
     entries.push_back({"EPUB/toc.ncx", Ncx(book, parts)});
     entries.push_back({"EPUB/style.css", std::string(kStyleSheet)});
-    if (entries[4].Bytes.empty()) return {};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string title = PartTitle(book.Parts[i]);
         for (PartFile& file : parts[i].Files) {
