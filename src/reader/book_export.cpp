@@ -179,11 +179,11 @@ std::optional<Book> BookOfFavourites(const std::vector<Favourite>& favourites, c
         for (std::size_t i = 0; i < favourites.size(); ++i) {
             if (!GoesOn(progress, i)) return std::nullopt;
             const std::string& header = reading.ItemHeaders[i];
-            std::optional<std::string> item =
-                FilteredItem(favourites[i].Item, HasOption(header, "html"), filter);
+            const ItemForm form{HasOption(header, "html"), HasOption(header, "header")};
+            std::optional<std::string> item = FilteredItem(favourites[i].Item, form.Html, filter);
             if (!item) continue;
             part.Items.push_back(std::move(*item));
-            part.ItemForms.push_back(ItemForm{HasOption(header, "html"), HasOption(header, "header")});
+            part.ItemForms.push_back(form);
         }
         part.DescriptionHtml = DescriptionHtml(CountedHeader(reading.PageHeader, part, filter), filter);
         Book book{part.Title, date, {}};
