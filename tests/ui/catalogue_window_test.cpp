@@ -355,11 +355,11 @@ private slots:
     // A large base's book is made and written off the window's thread: the window's timers go
     // on while its progress is shown, and the book is whole in the end.
     void aLargeBookIsSavedWhileTheWindowGoesOn() {
-        const tarvik::BaseCatalogue large = LargeCatalogue();
+        const tarvik::BaseCatalogue slow = SlowCatalogue();
         CatalogueWindow window(session, QUrl());
-        QVERIFY(window.ShowCatalogue(large));
+        QVERIFY(window.ShowCatalogue(slow));
         window.show();
-        const QString file = bigDir.filePath("large.epub");
+        const QString file = slowDir.filePath("large.epub");
         SaveAs(file);
         const auto progressShown = std::make_shared<bool>(false);
         tarvik::test::WhenModal([progressShown](QWidget* modal) {
@@ -663,19 +663,8 @@ private:
     }
 
     // A base of 200 000 items of about 100 bytes, whose book takes seconds, alone in its folder.
-    tarvik::BaseCatalogue LargeCatalogue() {
-        if (!QFile::exists(bigDir.filePath("large.trv"))) {
-            std::vector<std::string> items;
-            for (int i = 0; i < 200000; ++i)
-                items.push_back(std::to_string(i) + std::string(20, ' ') + std::string(80, '\xE0'));
-            tarvik::test::WriteFile(QFile::encodeName(bigDir.filePath("large.trv")).toStdString(),
-                                    tarvik::test::MakeBase("large", items));
-        }
-        return tarvik::CatalogueFromFolder(QFile::encodeName(bigDir.path()).toStdString());
-    }
-
     // A base whose book takes seconds to make (every item is HTML to parse) from a small file, so
-    // that a cancel on its progress always comes before the book is written.
+    // that its progress always shows and a cancel on it always comes before the book is written.
     tarvik::BaseCatalogue SlowCatalogue() {
         if (!QFile::exists(slowDir.filePath("slow.trv"))) {
             std::vector<std::string> items;
@@ -690,7 +679,6 @@ private:
 
     tarvik::test::TempDir dir;
     tarvik::BaseCatalogue catalogue;
-    QTemporaryDir bigDir;
     QTemporaryDir slowDir;
 };
 
